@@ -87,4 +87,25 @@ void BM_WriteIntoALargeFile(benchmark::State &state)
 }
 BENCHMARK(BM_WriteIntoALargeFile)->RangeMultiplier(10)->Range(300, 300000)->Unit(benchmark::kMillisecond);
 
+// A shutdown's worth of writes: stored together in one batch they cost
+// one reading and one writing of the file, as the start's reads cost one
+// reading; written one by one, each would read and write the whole file.
+void BM_ShutdownWrites(benchmark::State &state)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("app.ini"));
+    const QByteArray bytes = fileOf(int(state.range(0)));
+    for (auto _ : state) {
+        state.PauseTiming();
+        writeSettled(path, bytes);
+        state.ResumeTiming();
+        const vantor::ProfileWriteBatch batch;
+        for (int k = 0; k < kStartupReads; ++k)
+            vantor::WritePrivateProfileString(QStringLiteral("Setting"), QStringLiteral("Key%1").arg(k),
+                                              QString::number(k + 1), path);
+    }
+    state.SetBytesProcessed(state.iterations() * bytes.size());
+}
+BENCHMARK(BM_ShutdownWrites)->RangeMultiplier(10)->Range(300, 300000)->Unit(benchmark::kMillisecond);
+
 } // namespace

@@ -50,16 +50,24 @@ int ReportHandOff(instance::HandOff result, const QString &handOff)
     switch (result) {
     case instance::HandOff::NoInstance:
     case instance::HandOff::Taken:
-        if (handOff.isEmpty())
+        // Nothing handed over is no success of this start.
+        if (handOff.isEmpty()) {
             std::fprintf(stderr, "vantor: %s\n", "起動中のウィンドウがあります。");
-        else
-            std::fprintf(stderr, "vantor: %s を起動中のウィンドウに渡しました。\n", qUtf8Printable(handOff));
+            return 1;
+        }
+        std::fprintf(stderr, "vantor: %s を起動中のウィンドウに渡しました。\n", qUtf8Printable(handOff));
         return 0;
     case instance::HandOff::Busy:
         refusal = QStringLiteral("起動中のウィンドウはダイアログを表示しているため、開けませんでした。");
         break;
     case instance::HandOff::NotAProject:
         refusal = QStringLiteral("起動中のウィンドウはこのファイルを開けませんでした。プロジェクトファイルではありません。");
+        break;
+    case instance::HandOff::Missing:
+        refusal = QStringLiteral("起動中のウィンドウはこのファイルを開けませんでした。ファイルが見つかりません。");
+        break;
+    case instance::HandOff::NotAFile:
+        refusal = QStringLiteral("起動中のウィンドウはこのファイルを開けませんでした。通常のファイルではありません。");
         break;
     case instance::HandOff::NoAnswer:
         refusal = QStringLiteral("起動中のウィンドウが応答しません。ファイルは開かれていません。");

@@ -132,7 +132,7 @@ void MakeFrameAction(clsSWFAdmin &target, qint32 frame, QString &script)
     if (failure.why.isEmpty())
         failure.why = CompileErrorText(place, failure.line > 0 ? SourceOfLine(sources, failure.line) : ScriptSourceLine{},
                                        isClass, failure.compiler);
-    MsgBox(failure.why, Msg::Critical, QStringLiteral("スクリプトエラー"));
+    ReportScriptError(failure.why);
 }
 
 QString ClassBodyText(const LayerCollection &layers)

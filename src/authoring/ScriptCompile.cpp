@@ -13,7 +13,10 @@
 #include "swf/SWFScriptServices.h"
 #include "swf/mdlSWFTag.h"
 
+#include <QFile>
 #include <QFileInfo>
+
+#include <sys/stat.h>
 
 namespace vantor {
 
@@ -128,6 +131,49 @@ QString resolveInclude(const QString &name, const QString &folder)
     return QString();
 }
 
+// Why no candidate of a name was taken, for the message: the first
+// candidate that is there in some form tells it; none, and the file is
+// missing.
+QString whyNotTaken(const QString &name, const QString &folder)
+{
+    const QStringList folders = searchFolders(folder);
+    const bool absolute = name.startsWith(QLatin1Char('\\'))
+        || (name.size() >= 3 && name[0].isLetter() && name[1] == QLatin1Char(':') && name[2] == QLatin1Char('\\'));
+    QStringList candidates;
+    if (absolute)
+        candidates << CanonicalizePath(name);
+    else
+        for (const QString &f : folders)
+            candidates << CanonicalizePath(f + name);
+    for (const QString &path : candidates) {
+        const QFileInfo info(toHostPath(path));
+        struct stat st {};
+        if (::lstat(QFile::encodeName(info.absoluteFilePath()).constData(), &st) != 0)
+            continue; // nothing of that name
+        if (const QString why = whyNoFile(info.absoluteFilePath()); !why.isEmpty())
+            return why;
+        return QStringLiteral("読み込めるフォルダ（スクリプト、プロジェクト、プログラムのフォルダ）の外にあるファイルです。");
+    }
+    return QStringLiteral("ファイルが見つかりません。");
+}
+
+// The reason of the last failed expansion, for the message its caller
+// words from the result and the chain.
+struct IncludeFailureNote {
+    QString chain;
+    QString why;
+};
+IncludeFailureNote &includeFailureNote()
+{
+    static IncludeFailureNote note;
+    return note;
+}
+int noteIncludeFailure(int result, const QString &chain, const QString &why)
+{
+    includeFailureNote() = IncludeFailureNote{chain, why};
+    return result;
+}
+
 // The path the cycle check compares: links and "." segments resolved, so
 // that one file reached by two spellings is one file.
 QString identityOf(const QString &stored)
@@ -141,18 +187,27 @@ bool chainHolds(const QString &chain, const QString &path)
     return (QLatin1Char(',') + chain).contains(QLatin1Char(',') + path + QLatin1Char(','));
 }
 
-// A file's text; false when it exists but cannot be read.
-bool readInclude(const QString &path, int code, QString &text)
+// A file's text; false when it exists but cannot be read, why then
+// telling the reason.
+bool readInclude(const QString &path, int code, QString &text, QString &why)
 {
     text.clear();
     const QString host = toHostPath(path);
-    if (!isRegularFile(host))
+    why = QStringLiteral("ファイルを読み込めません。");
+    if (!isRegularFile(host)) {
+        why = QStringLiteral("通常のファイルではありません。");
         return false;
+    }
     if (QFileInfo(host).size() == 0)
         return true;
+    if (QFileInfo(host).size() > MaxIncludeFileBytes) {
+        why = QStringLiteral("ファイルが大きすぎます（%1バイトまで）。").arg(MaxIncludeFileBytes);
+        return false;
+    }
     try {
         return ReadTextFile(path, text, code, MaxIncludeFileBytes);
-    } catch (const VantorError &) {
+    } catch (const VantorError &e) {
+        why = e.description();
         return false;
     }
 }
@@ -305,21 +360,25 @@ int expand(QString &script, const QString &folder, QString &chain, bool checkOnl
         const QString found = resolveInclude(d.name, folder);
         if (found.isEmpty()) {
             chain = d.name;
-            return -line;
+            return noteIncludeFailure(-line, chain, whyNotTaken(d.name, folder));
         }
         const QString path = identityOf(found);
         if (chainHolds(chain, path) || depth >= MaxIncludeDepth) {
+            const bool cycle = chainHolds(chain, path);
             chain += path;
-            return line;
+            return noteIncludeFailure(line, chain,
+                                      cycle ? QStringLiteral("循環参照です。")
+                                            : QStringLiteral("インクルードの入れ子が深すぎます（%1段まで）。")
+                                                  .arg(MaxIncludeDepth));
         }
         buffer.Append(script.mid(copyStart - 1, d.keyword - copyStart));
         tracker.own(script, copyStart, d.keyword);
         tracker.skipped(script, d.keyword, d.closeQuote + 1);
         copyStart = d.closeQuote + 1;
-        QString text;
-        if (!readInclude(found, d.code, text)) {
+        QString text, why;
+        if (!readInclude(found, d.code, text, why)) {
             chain = d.name;
-            return -line;
+            return noteIncludeFailure(-line, chain, why);
         }
         if (!text.isEmpty()) {
             QString inner = chain + path + QLatin1Char(',');
@@ -393,15 +452,18 @@ QString IncludeFailureText(int n, const QString &chain)
     const auto lineText = [](int line) {
         return QStringLiteral("（行番号：") + QString::number(line) + QStringLiteral("）");
     };
+    // The expansion that failed left its reason with its chain.
+    const IncludeFailureNote &note = includeFailureNote();
+    const bool noted = note.chain == chain && !note.why.isEmpty();
     if (n < 0)
-        return QStringLiteral("ファイルが見つかりません。") + crlf + lineText(-n) + crlf + crlf + QLatin1Char('[')
-               + toHostPath(chain) + QLatin1Char(']');
+        return (noted ? note.why : QStringLiteral("ファイルが見つかりません。")) + crlf + lineText(-n) + crlf + crlf
+               + QLatin1Char('[') + toHostPath(chain) + QLatin1Char(']');
     if (!chain.isEmpty()) {
         QStringList files = chain.split(QLatin1Char(','), Qt::SkipEmptyParts);
         for (QString &f : files)
             f = toHostPath(f);
         const QString shown = files.join(crlf + QStringLiteral(" →"));
-        return QStringLiteral("循環参照です。") + lineText(n) + crlf + crlf + shown;
+        return (noted ? note.why : QStringLiteral("循環参照です。")) + lineText(n) + crlf + crlf + shown;
     }
     return QStringLiteral("文法に誤りがあります。") + lineText(n);
 }

@@ -41,6 +41,16 @@ void clipActionMessage(const QString &text, int style, const QString &title = QS
     blShowScriptError = false;
 }
 
+// A clip action that does not compile counts as every script error, shown
+// once per effect as the other clip-action messages.
+void scriptErrorMessage(const QString &text)
+{
+    const bool shown = !blEffectCompiling || blShowScriptError;
+    ReportScriptError(text, shown);
+    if (shown)
+        blShowScriptError = false;
+}
+
 class SpanWalk {
 public:
     explicit SpanWalk(SpanLayer &l)
@@ -120,10 +130,9 @@ private:
         if (ok)
             p.SetAnction(script, ok);
         if (!ok)
-            clipActionMessage((refused ? IncludeFailureText(refused, chain) : QStringLiteral("文法に誤りがあります。"))
+            scriptErrorMessage((refused ? IncludeFailureText(refused, chain) : QStringLiteral("文法に誤りがあります。"))
                                   + kCrLf + QStringLiteral("クリップアクション（") +
-                                  m_layer.LayerNameView() + QStringLiteral("）"),
-                              Msg::Critical, QStringLiteral("スクリプトエラー"));
+                                  m_layer.LayerNameView() + QStringLiteral("）"));
     }
 
     // After the object at the depth was removed, a move would show nothing:

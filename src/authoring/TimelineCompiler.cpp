@@ -6,9 +6,11 @@
 #include "authoring/FrameMedia.h"
 #include "authoring/KomaTable.h"
 #include "authoring/SpanCompiler.h"
+#include "authoring/mdlSWFAuthoring.h"
 #include "foundation/ProgressDisplay.h"
 #include "foundation/SettingKeys.h"
 #include "foundation/StringBuffer.h"
+#include "foundation/VantorError.h"
 #include "model/library/clsPropertyButton.h"
 #include "model/library/clsPropertyKoma.h"
 #include "model/library/clsPropertyMovie.h"
@@ -113,10 +115,9 @@ qint32 defineLayerButton(clsSWFAdmin &target, const clsLayer &layer, const Symbo
     if (ok)
         button->SetAnction(script, ok);
     if (!ok)
-        MsgBox((refused ? IncludeFailureText(refused, chain) : QStringLiteral("文法に誤りがあります。")) + kCrLf
+        ReportScriptError((refused ? IncludeFailureText(refused, chain) : QStringLiteral("文法に誤りがあります。")) + kCrLf
                    + QStringLiteral("ボタンアクション（") +
-                   layer.LayerNameView() + QStringLiteral("）"),
-               Msg::Critical, QStringLiteral("スクリプトエラー"));
+                   layer.LayerNameView() + QStringLiteral("）"));
     const qint32 frame = layer.FastObject() ? layer.FastObject()->StartFrame() : 1;
     target.AddTag(frame, button, true);
     const qint32 id = button->ID();
@@ -125,6 +126,38 @@ qint32 defineLayerButton(clsSWFAdmin &target, const clsLayer &layer, const Symbo
         target.AddTag(frame, target.GetNewScalingGrid(id, r.left, r.right, r.top, r.bottom), true);
     }
     return id;
+}
+
+} // namespace
+
+namespace {
+
+// The timeline as the user knows it: the movie's own, or the sprite's or
+// class's of the library that holds these layers.
+QString timelineName(const clsSWFAdmin &target, const LayerCollection &layers)
+{
+    if (&target == CurrentSWFAdmin || !CurrentLibrary)
+        return QStringLiteral("メインタイムライン");
+    for (const auto &entry : *CurrentLibrary)
+        if (entry && entry->PropertyData() && entry->PropertyData()->hasColLayer()
+            && entry->PropertyData()->colLayer().get() == &layers)
+            return QStringLiteral("「") + entry->Value() + QStringLiteral("」のタイムライン");
+    return QStringLiteral("タイムライン");
+}
+
+// A layer whose depths lowest..highest a movie cannot take is refused: the
+// depth field would wrap, and layers would share depths or take depth 0.
+void checkDepths(const clsSWFAdmin &target, const LayerCollection &layers, const clsLayer &layer, qint32 lowest,
+                 qint32 highest, bool topToBottom)
+{
+    if (lowest >= kLowestDepth && highest <= kHighestDepth)
+        return;
+    const QString limit = topToBottom
+                              ? QStringLiteral("深度%1から%2までの%3個").arg(kTopDepth).arg(kLowestDepth).arg(kTopDepth)
+                              : QStringLiteral("深度%1から%2まで").arg(kBottomDepth).arg(kHighestDepth);
+    raiseError(ErrNo::Overflow, QStringLiteral("MakeTimeline"),
+               QStringLiteral("レイヤーが多すぎて、SWFの深度が足りません。\r\n置けるのは%1です。\r\n%2のレイヤー「%3」から先は置けません。")
+                   .arg(limit, timelineName(target, layers), layer.LayerNameView()));
 }
 
 } // namespace
@@ -182,6 +215,7 @@ void MakeTimeline(clsSWFAdmin &target, const LayerCollection &layers, clsSWFAdmi
             break;
         }
         if (placed && symbol && layer->ObjectCount() > 0) {
+            checkDepths(target, layers, *layer, depth, depth, topToBottom);
             SpanLayer spans{target, layers, index, origin, frameCount, depth, 1, 0, type, false, {}};
             switch (type) {
             case SymbolTypeCode::Movie:
@@ -205,6 +239,7 @@ void MakeTimeline(clsSWFAdmin &target, const LayerCollection &layers, clsSWFAdmi
                     depth -= depthStep - 1;
                 spans.depth = depth;
                 spans.depthCount = depthCount;
+                checkDepths(target, layers, *layer, depth, depth + std::max(depthCount, depthStep) - 1, topToBottom);
                 break;
             }
             case SymbolTypeCode::Text:

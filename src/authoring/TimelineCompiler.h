@@ -19,13 +19,19 @@ class StringBuffer;
 // and of the other order (back layer first, counting up).
 constexpr qint32 kTopDepth = 16383;
 constexpr qint32 kBottomDepth = 257;
+// The depths a movie's placements can take: from 1 (0 is no depth) to the
+// largest the format's 16-bit field holds.
+constexpr qint32 kLowestDepth = 1;
+constexpr qint32 kHighestDepth = 65535;
 
 // Compiles layers into the frames of target. held is kept for the call and
 // not read; origin (pixels) is subtracted from every position; progress
 // (or none) is told each layer; anchors (or none) receives the names of the
 // anchor labels, each followed by a tab. Version gates and script errors are
 // shown as messages and the layer or action is left out; errors of the
-// callees reach the caller.
+// callees reach the caller. A layer whose depths would leave the ones a
+// movie can take (more than 16383 placed layers in the default order) is
+// refused (ErrNo::Overflow), naming the limit, the layer and the timeline.
 void MakeTimeline(clsSWFAdmin &target, const LayerCollection &layers, clsSWFAdmin *held, const POINT &origin,
                   ProgressDisplay *progress, StringBuffer *anchors);
 

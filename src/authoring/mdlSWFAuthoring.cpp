@@ -34,6 +34,15 @@ std::shared_ptr<EffectCache> EffectOutCache;
 std::shared_ptr<EffectCache> EffectLoopCache;
 bool blEffectCompiling = false;
 bool blShowScriptError = false;
+qint32 ScriptErrorCount = 0;
+const SymbolCollection *CurrentLibrary = nullptr;
+
+void ReportScriptError(const QString &text, bool shown)
+{
+    ++ScriptErrorCount;
+    if (shown)
+        MsgBox(text, Msg::Critical, QStringLiteral("スクリプトエラー"));
+}
 
 namespace {
 
@@ -50,10 +59,12 @@ public:
         EffectLoopCache = std::make_shared<EffectCache>();
         blEffectCompiling = false;
         blShowScriptError = false;
+        ScriptErrorCount = 0;
     }
     ~MakeSWFRun()
     {
         CurrentSWFAdmin = nullptr;
+        CurrentLibrary = nullptr;
         for (auto *c : {EffectInCache.get(), EffectOutCache.get(), EffectLoopCache.get()})
             if (c)
                 c->Clear();
@@ -103,6 +114,7 @@ std::unique_ptr<clsSWFAdmin> compileMovie(const MakeSWFRun &, qint32 width, qint
     movie->setInBetweensWritten(true);
 
     CurrentSWFAdmin = movie.get();
+    CurrentLibrary = &library;
     initDefineIDs(library);
     DefineLayerSymbols(*movie, layers, progress);
     // A movie of no frame still keeps one, which receives the exports.
@@ -126,12 +138,17 @@ void saveEditMovie(clsSWFAdmin &movie, const QString &outputPath, QByteArray &wr
 void MakeSWF(qint32 width, qint32 height, float frameRate, const SymbolCollection &library,
              const LayerCollection &layers, const std::shared_ptr<clsFontAdmin> &fonts,
              const QString &outputPath, ProgressDisplay *progress, bool blCompress, qint32 backColor,
-             StringBuffer *anchors, bool blExport, bool blExportTop, bool blWorkFile)
+             StringBuffer *anchors, bool blExport, bool blExportTop, bool blWorkFile, bool *scriptsCompiled)
 {
     InstallAuthoringServices();
     const MakeSWFRun run;
     const auto movie = compileMovie(run, width, height, frameRate, library, layers, fonts, progress, blCompress,
                                     backColor, anchors, blExport, blExportTop);
+    if (scriptsCompiled) {
+        *scriptsCompiled = ScriptErrorCount == 0;
+        if (!*scriptsCompiled)
+            return;
+    }
     if (blWorkFile)
         movie->SaveWorkFile(outputPath);
     else
@@ -141,13 +158,16 @@ void MakeSWF(qint32 width, qint32 height, float frameRate, const SymbolCollectio
 QByteArray MakeSWFBytes(qint32 width, qint32 height, float frameRate, const SymbolCollection &library,
                         const LayerCollection &layers, const std::shared_ptr<clsFontAdmin> &fonts,
                         ProgressDisplay *progress, bool blCompress, qint32 backColor, StringBuffer *anchors,
-                        bool blExport, bool blExportTop)
+                        bool blExport, bool blExportTop, bool *scriptsCompiled)
 {
     InstallAuthoringServices();
     const MakeSWFRun run;
-    return compileMovie(run, width, height, frameRate, library, layers, fonts, progress, blCompress, backColor, anchors,
-                        blExport, blExportTop)
-        ->SaveToBytes();
+    QByteArray bytes = compileMovie(run, width, height, frameRate, library, layers, fonts, progress, blCompress,
+                                    backColor, anchors, blExport, blExportTop)
+                           ->SaveToBytes();
+    if (scriptsCompiled)
+        *scriptsCompiled = ScriptErrorCount == 0;
+    return bytes;
 }
 
 std::shared_ptr<clsSWFTagPlaceObject> MakeEditSWF(clsSWFAdmin &movie, const SymbolCollection &library,

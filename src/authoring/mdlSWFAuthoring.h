@@ -43,6 +43,15 @@ extern std::shared_ptr<EffectCache> EffectLoopCache;
 // one clears it, so an effect reports at most one.
 extern bool blEffectCompiling;
 extern bool blShowScriptError;
+// The library of the MakeSWF run under way (none outside a run), through
+// which a timeline is named in messages.
+extern const SymbolCollection *CurrentLibrary;
+// Scripts of the run under way that did not compile (told or not).
+extern qint32 ScriptErrorCount;
+
+// A script of the run did not compile: counted, and shown as every script
+// error is (titled "スクリプトエラー") unless shown is false.
+void ReportScriptError(const QString &text, bool shown = true);
 
 // Compiles layers (the main timeline, or a previewed sprite's layers) with
 // the library into the movie file at outputPath. backColor is 0xRRGGBB; the
@@ -53,17 +62,22 @@ extern bool blShowScriptError;
 // more frames than a movie holds (clsSWFAdmin::MaxFrameCount) is refused
 // (ErrNo::Overflow) before anything is made. blWorkFile writes a movie the
 // program makes again whenever it needs it (the previews') as a work file:
-// not forced to the disk before it is renamed into place.
+// not forced to the disk before it is renamed into place. With
+// scriptsCompiled given, the movie is written only when every script of the
+// run compiled (a movie without its actions would pass for the project's),
+// and scriptsCompiled tells whether they did.
 void MakeSWF(qint32 width, qint32 height, float frameRate, const SymbolCollection &library,
              const LayerCollection &layers, const std::shared_ptr<clsFontAdmin> &fonts,
              const QString &outputPath, ProgressDisplay *progress, bool blCompress, qint32 backColor,
-             StringBuffer *anchors, bool blExport, bool blExportTop, bool blWorkFile = false);
+             StringBuffer *anchors, bool blExport, bool blExportTop, bool blWorkFile = false,
+             bool *scriptsCompiled = nullptr);
 // The same movie as bytes, for a caller that decides itself whether and
-// where they are written.
+// where they are written; scriptsCompiled, when given, tells whether every
+// script of the run compiled.
 QByteArray MakeSWFBytes(qint32 width, qint32 height, float frameRate, const SymbolCollection &library,
                         const LayerCollection &layers, const std::shared_ptr<clsFontAdmin> &fonts,
                         ProgressDisplay *progress, bool blCompress, qint32 backColor, StringBuffer *anchors,
-                        bool blExport, bool blExportTop);
+                        bool blExport, bool blExportTop, bool *scriptsCompiled = nullptr);
 
 // Writes the canvas movie of frame into the caller's movie (already given
 // its size, rate, version and fonts) and saves it to outputPath. Shows the

@@ -4,6 +4,18 @@
 
 namespace vantor {
 
+namespace {
+// The cell's value, the cursor stepped past it only once it converted: a
+// cell that does not convert leaves the cursor on it, where the reader's
+// caller names it.
+template <typename T>
+T converted(clsCSV &csv, T value)
+{
+    csv.Right();
+    return value;
+}
+} // namespace
+
 // Cells the text's bytes do not give plainly (decoded, quoted, written or
 // of another form) convert as the stored text forms do.
 qint32 CsvCellReader::anyInteger(clsCSV &csv)
@@ -12,7 +24,7 @@ qint32 CsvCellReader::anyInteger(clsCSV &csv)
         csv.Right();
         return v;
     }
-    return vb::CLng(text(csv));
+    return converted(csv, vb::CLng(csv.Value()));
 }
 
 float CsvCellReader::anySingle(clsCSV &csv)
@@ -21,7 +33,7 @@ float CsvCellReader::anySingle(clsCSV &csv)
         csv.Right();
         return float(v);
     }
-    return vb::CSng(text(csv));
+    return converted(csv, vb::CSng(csv.Value()));
 }
 
 quint8 CsvCellReader::anyByte(clsCSV &csv)
@@ -30,7 +42,7 @@ quint8 CsvCellReader::anyByte(clsCSV &csv)
         csv.Right();
         return quint8(v);
     }
-    return vb::CByte(text(csv));
+    return converted(csv, vb::CByte(csv.Value()));
 }
 
 bool CsvCellReader::anyBoolean(clsCSV &csv)
@@ -43,14 +55,7 @@ bool CsvCellReader::anyBoolean(clsCSV &csv)
         csv.Right();
         return v != 0;
     }
-    return vb::CBool(text(csv));
-}
-
-QString CsvCellReader::text(clsCSV &csv)
-{
-    QString t = csv.Value();
-    csv.Right();
-    return t;
+    return converted(csv, vb::CBool(csv.Value()));
 }
 
 } // namespace vantor

@@ -101,13 +101,12 @@ private:
     }
 
     // The general reading of a cell at the table's cursor, which steps
-    // over it (kept out of the cells' inlined code, and given the table
+    // over it once it converted (kept out of the cells' inlined code, and given the table
     // alone: a call that took the reader would keep its place in memory).
     Q_NEVER_INLINE static qint32 anyInteger(clsCSV &csv);
     Q_NEVER_INLINE static float anySingle(clsCSV &csv);
     Q_NEVER_INLINE static quint8 anyByte(clsCSV &csv);
     Q_NEVER_INLINE static bool anyBoolean(clsCSV &csv);
-    static QString text(clsCSV &csv);
 
     template <typename Value> Q_ALWAYS_INLINE Value general(Value (*read)(clsCSV &))
     {

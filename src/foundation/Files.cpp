@@ -15,6 +15,7 @@
 
 #include <cerrno>
 #include <limits>
+#include <sys/stat.h>
 
 namespace vantor {
 
@@ -192,6 +193,30 @@ bool MakeDirectories(const QString &path)
             return false;
     }
     return path.isEmpty() || makeLevel(path);
+}
+
+namespace {
+// A path made absolute with its folder resolved, for a file not there yet.
+QString placeOf(const QString &host)
+{
+    const QFileInfo info(host);
+    const QString folder = QFileInfo(info.absolutePath()).canonicalFilePath();
+    return (folder.isEmpty() ? info.absolutePath() : folder) + QLatin1Char('/') + info.fileName();
+}
+} // namespace
+
+bool IsSameFile(const QString &hostA, const QString &hostB)
+{
+    if (hostA.isEmpty() || hostB.isEmpty())
+        return false;
+    struct stat a {}, b {};
+    const bool aThere = ::stat(QFile::encodeName(hostA).constData(), &a) == 0;
+    const bool bThere = ::stat(QFile::encodeName(hostB).constData(), &b) == 0;
+    if (aThere && bThere)
+        return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+    if (aThere != bThere)
+        return false;
+    return QDir::cleanPath(placeOf(hostA)) == QDir::cleanPath(placeOf(hostB));
 }
 
 } // namespace vantor

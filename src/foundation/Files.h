@@ -26,6 +26,10 @@ QString GetFileVersionText(const QString &path);
 // File and folder existence. An empty or foreign path exists nowhere.
 bool FileExists(const QString &path);
 bool FolderExists(const QString &path);
+// True when the two host paths name one file: the same file reached
+// through links or another spelling, or, for a file not there yet, the
+// same place. An output that is one of a run's inputs is refused by it.
+bool IsSameFile(const QString &hostA, const QString &hostB);
 
 // Reads as many bytes as the array holds from the start of the file; returns
 // the number read, 0 when the file cannot be opened.

@@ -85,6 +85,8 @@ QString GetStandAlonePath();
 void SetStandAlonePath(const QString &value);
 qint32 GetDefaultPreview();
 void SetDefaultPreview(qint32 value);
+// The panel sizes' defaults, in twips.
+constexpr qint32 DefaultSymbolFrameWidth = 3480, DefaultLayerTblWidth = 4170, DefaultLayerTblHeight = 5610;
 qint32 GetSymbolFrameWidth();
 void SetSymbolFrameWidth(qint32 value);
 qint32 GetSymbolFrameHeightMode();

@@ -259,9 +259,10 @@ QString HandOffText(const QStringList &arguments, const QString &workingFolder)
     for (const QString &a : arguments) {
         if (a.isEmpty() || a.startsWith(QLatin1Char('-')))
             continue;
+        // Whatever it names goes: the running window says why it cannot
+        // open a file that is missing or no file.
         const QFileInfo info(base, a);
-        if (info.isFile())
-            return CommandLineText({QDir::cleanPath(info.absoluteFilePath())});
+        return CommandLineText({QDir::cleanPath(info.absoluteFilePath())});
     }
     return QString();
 }

@@ -109,9 +109,10 @@ bool PrepareStartup();
 QString CommandLineText(const QStringList &arguments);
 
 // What a later start hands to the running instance: the first argument that
-// is an existing file (options never count), made absolute against this
-// start's working folder, in the form of CommandLineText; empty when there
-// is none, so nothing is sent. The running instance has a working folder of
+// is no option, made absolute against this start's working folder, in the
+// form of CommandLineText, whether or not a file is there (the running
+// window says why it cannot open it); empty when there is none, so nothing
+// is sent. The running instance has a working folder of
 // its own, and the rest of the command line is no business of it.
 QString HandOffText(const QStringList &arguments, const QString &workingFolder);
 

@@ -44,9 +44,19 @@ QString readErrorText(int err)
         return QStringLiteral("ファイルが見つかりません。");
     case EISDIR:
         return QStringLiteral("同じ名前のフォルダがあります。");
+    case ELOOP:
+        return QStringLiteral("リンクが循環しています。");
     default:
         return QString::fromLocal8Bit(std::strerror(err));
     }
+}
+
+QString whyNoFile(const QString &hostPath)
+{
+    struct stat st {};
+    if (::stat(QFile::encodeName(hostPath).constData(), &st) != 0)
+        return errno == ELOOP ? readErrorText(ELOOP) : QStringLiteral("ファイルが見つかりません。");
+    return S_ISREG(st.st_mode) ? QString() : QStringLiteral("通常のファイルではありません。");
 }
 
 QString refusalText(const FileBytes &file)

@@ -56,6 +56,10 @@ FileBytes readRegularFileHead(const QString &hostPath, qint64 count);
 // The system's reason why a read failed (errno err), in the program's
 // language: no permission, a device error; others in the system's words.
 QString readErrorText(int err);
+// Why there is no file to read at hostPath, worded for the user: a link
+// that leads back to itself, something that is no file (a folder, a pipe),
+// or nothing at all.
+QString whyNoFile(const QString &hostPath);
 // Why the file gave no bytes, worded for the user ("" when it was read).
 QString refusalText(const FileBytes &file);
 

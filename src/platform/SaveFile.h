@@ -29,6 +29,12 @@ int saveRefusal(const QString &hostPath);
 // other reasons in the system's own words.
 QString systemErrorText(int err);
 
+// Removes the temporary files that saves of an earlier run of the program
+// (or of a tool) left in the folder (host form) when they were killed before
+// their rename: the user's own, unlocked (their writer is gone) and
+// unchanged since before this run began.
+void removeEarlierRunsTemporaries(const QString &hostFolder);
+
 // The temporary-file prefix of saves of the file named name (no folder).
 QString saveTemporaryPrefix(const QString &name);
 

@@ -84,10 +84,16 @@ bool isTemporaryName(const QString &entry)
 // user's own regular files and unchanged for kStaleSeconds, so that a
 // writer between the making of its file and the taking of its lock, or a
 // file that only looks like ours, is left alone.
-void removeStrayTemporaries(const QString &folder, const QString &name)
+// The time this run of the program began: a temporary file older than it
+// was made by an earlier run.
+const qint64 kRunBegan = qint64(::time(nullptr));
+
+// Removes the temporaries of folder whose writer is gone and that gone(own
+// name or not, their stat) allows.
+template <typename Gone>
+void removeLeftTemporaries(const QString &folder, const QString &name, Gone gone)
 {
     const QString own = saveTemporaryPrefix(name);
-    const qint64 now = qint64(::time(nullptr));
     QStringList entries;
     // Compared by hand: a file name may hold the wildcard characters of a name filter.
     for (const QString &entry : QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System))
@@ -99,13 +105,21 @@ void removeStrayTemporaries(const QString &folder, const QString &name)
         if (fd < 0)
             continue;
         struct stat st {};
-        const bool ours = entry.size() == own.size() + qsizetype(sizeof(kRandomPart) - 1) && entry.startsWith(own);
+        const bool ours = !name.isEmpty() && entry.size() == own.size() + qsizetype(sizeof(kRandomPart) - 1)
+                          && entry.startsWith(own);
         const bool regular = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
-        const bool stale = st.st_uid == ::geteuid() && now - qint64(st.st_mtime) >= kStaleSeconds;
-        if (regular && (ours || stale) && ::flock(fd, LOCK_EX | LOCK_NB) == 0)
+        if (regular && gone(ours, st) && ::flock(fd, LOCK_EX | LOCK_NB) == 0)
             ::unlink(path.constData());
         ::close(fd);
     }
+}
+
+void removeStrayTemporaries(const QString &folder, const QString &name)
+{
+    const qint64 now = qint64(::time(nullptr));
+    removeLeftTemporaries(folder, name, [now](bool ours, const struct stat &st) {
+        return ours || (st.st_uid == ::geteuid() && now - qint64(st.st_mtime) >= kStaleSeconds);
+    });
 }
 
 bool writeAll(int fd, const char *p, qsizetype left)
@@ -305,6 +319,15 @@ void SaveFileWriter::abandon()
     ::close(m_fd);
     ::unlink(m_temp.constData());
     m_fd = -1;
+}
+
+void removeEarlierRunsTemporaries(const QString &hostFolder)
+{
+    // Unchanged since before this run began, the user's own, and unlocked:
+    // a writer making its file now is left alone.
+    removeLeftTemporaries(hostFolder, QString(), [](bool, const struct stat &st) {
+        return st.st_uid == ::geteuid() && qint64(st.st_mtime) < kRunBegan;
+    });
 }
 
 } // namespace vantor

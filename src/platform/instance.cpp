@@ -98,6 +98,10 @@ char handOffAnswerByte(HandOff answer)
         return 'B';
     case HandOff::NotAProject:
         return 'N';
+    case HandOff::Missing:
+        return 'M';
+    case HandOff::NotAFile:
+        return 'F';
     case HandOff::NoInstance:
     case HandOff::NoAnswer:
         break;
@@ -107,7 +111,8 @@ char handOffAnswerByte(HandOff answer)
 
 HandOff handOffFromAnswerByte(char byte)
 {
-    for (const HandOff answer : {HandOff::Taken, HandOff::Busy, HandOff::NotAProject})
+    for (const HandOff answer :
+         {HandOff::Taken, HandOff::Busy, HandOff::NotAProject, HandOff::Missing, HandOff::NotAFile})
         if (handOffAnswerByte(answer) == byte)
             return answer;
     return HandOff::NoAnswer;

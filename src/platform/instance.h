@@ -27,7 +27,9 @@ enum class HandOff {
     NoInstance,  // none listens: this start is the first
     Taken,       // the running instance opens it (an empty command line: reached)
     Busy,        // it shows a modal window and drops the request
-    NotAProject, // the text names nothing it can open (a pipe, a folder)
+    NotAProject, // the text names no project file
+    Missing,     // the file it names is not there
+    NotAFile,    // it names a folder, a pipe or a device
     NoAnswer,    // it took the message but said nothing in time
 };
 // The answer's byte for a hand-off, and back (NoAnswer for any other byte).

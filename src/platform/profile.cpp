@@ -394,12 +394,16 @@ bool save(const Document &doc, const QString &file)
     return true;
 }
 
-std::optional<QByteArray> storedValue(const QString &section, const QString &key, const QString &file)
+std::optional<QByteArray> fileValue(const QString &section, const QString &key, const QString &file)
 {
     const std::shared_ptr<const IndexedDocument> doc = documentCache().get(file);
     if (!doc)
         return std::nullopt;
-    std::optional<QByteArray> found = doc->value(section, key);
+    return doc->value(section, key);
+}
+
+std::optional<QByteArray> unquoted(std::optional<QByteArray> found)
+{
     if (!found)
         return std::nullopt;
     QByteArray v = *found;
@@ -411,6 +415,181 @@ std::optional<QByteArray> storedValue(const QString &section, const QString &key
 bool hasLineBreak(const QString &s)
 {
     return s.contains(QLatin1Char('\r')) || s.contains(QLatin1Char('\n'));
+}
+
+
+// One write of a batch, as WritePrivateProfileString was given it.
+struct Edit {
+    QString section;
+    std::optional<QString> key, value;
+};
+
+// Applies one write to doc as WritePrivateProfileString does; false when
+// it changes nothing (a key or section to delete that is not there).
+bool editDocument(Document &doc, const QString &section, const std::optional<QString> &key,
+                  const std::optional<QString> &value)
+{
+    qsizetype header = doc.findSection(section);
+    if (!key || !value) {
+        if (header < 0)
+            return false;
+        const auto first = doc.lines.begin();
+        if (!key) {
+            doc.lines.erase(first + header, first + doc.sectionEnd(header));
+            return true;
+        }
+        bool removed = false;
+        for (qsizetype at; (at = doc.findEntry(header, *key)) >= 0; removed = true)
+            doc.lines.erase(doc.lines.begin() + at);
+        return removed;
+    }
+    const QByteArray text = codepage::toAnsi(*value);
+    if (header < 0) {
+        doc.lines.push_back(parseLine("[" + codepage::toAnsi(section) + "]"));
+        doc.lines.push_back(parseLine(codepage::toAnsi(*key) + "=" + text));
+        return true;
+    }
+    const qsizetype entry = doc.findEntry(header, *key);
+    if (entry >= 0) {
+        doc.lines[entry] = parseLine(doc.lines[entry].rawKey + "=" + text);
+    } else {
+        // After the section's last entry, ahead of blank lines and comments
+        // that lead into the next section.
+        qsizetype at = header + 1;
+        for (qsizetype i = header + 1; i < doc.sectionEnd(header); ++i)
+            if (doc.lines[i].kind == Line::Entry)
+                at = i + 1;
+        doc.lines.insert(doc.lines.begin() + at, parseLine(codepage::toAnsi(*key) + "=" + text));
+    }
+    return true;
+}
+
+// The writes of a batch under way, file by file in the order first written.
+struct BatchState {
+    int depth = 0;
+    std::vector<std::pair<QString, std::vector<Edit>>> files;
+    std::vector<Edit> &pending(const QString &file)
+    {
+        for (auto &[name, edits] : files)
+            if (name == file)
+                return edits;
+        files.emplace_back(file, std::vector<Edit>{});
+        return files.back().second;
+    }
+    const std::vector<Edit> *pendingIfAny(const QString &file) const
+    {
+        for (const auto &[name, edits] : files)
+            if (name == file)
+                return &edits;
+        return nullptr;
+    }
+};
+
+std::mutex &batchMutex()
+{
+    static std::mutex m;
+    return m;
+}
+
+BatchState *&activeBatch()
+{
+    static BatchState *batch = nullptr;
+    return batch;
+}
+
+// The value a batch's pending writes give key of section: the last write
+// that touches it decides (nullopt inside: deleted); none when no pending
+// write does.
+std::optional<std::optional<QByteArray>> pendingValue(const QString &section, const QString &key, const QString &file)
+{
+    const std::lock_guard lock(batchMutex());
+    const BatchState *batch = activeBatch();
+    const std::vector<Edit> *edits = batch ? batch->pendingIfAny(file) : nullptr;
+    if (!edits)
+        return std::nullopt;
+    for (auto e = edits->rbegin(); e != edits->rend(); ++e) {
+        if (!sameName(e->section, section))
+            continue;
+        using Value = std::optional<QByteArray>;
+        if (!e->key)
+            return std::make_optional(Value{});
+        if (!sameName(*e->key, key))
+            continue;
+        if (!e->value)
+            return std::make_optional(Value{});
+        return std::make_optional(Value{parseLine(codepage::toAnsi(*e->key) + "=" + codepage::toAnsi(*e->value)).value});
+    }
+    return std::nullopt;
+}
+
+// Writes a batch's edits of file in one pass: each section named is cut
+// out once (its first header up to the next), takes its edits in order as
+// single writes would, and goes back in its place; sections the file lacks
+// follow at its end. One read and one write of the file, whatever its size.
+bool commitEdits(const QString &file, const std::vector<Edit> &edits)
+{
+    Document doc = load(file);
+    if (!doc.readable)
+        return false;
+    QHash<QString, qsizetype> headers;
+    for (qsizetype i = 0; i < qsizetype(doc.lines.size()); ++i)
+        if (doc.lines[i].kind == Line::Section) {
+            QString name = foldedName(doc.lines[i].name);
+            if (!headers.contains(name))
+                headers.insert(std::move(name), i);
+        }
+    QStringList order;
+    QHash<QString, std::vector<const Edit *>> groups;
+    for (const Edit &e : edits) {
+        const QString name = foldedName(e.section);
+        if (!groups.contains(name))
+            order << name;
+        groups[name].push_back(&e);
+    }
+    QHash<qsizetype, Document> replaced;
+    std::vector<Document> added;
+    bool changed = false;
+    for (const QString &name : order) {
+        Document part;
+        part.exists = true;
+        const auto header = headers.constFind(name);
+        if (header != headers.cend())
+            part.lines.assign(doc.lines.begin() + *header, doc.lines.begin() + doc.sectionEnd(*header));
+        for (const Edit *e : groups[name])
+            changed = editDocument(part, e->section, e->key, e->value) || changed;
+        if (header != headers.cend())
+            replaced.insert(*header, std::move(part));
+        else
+            added.push_back(std::move(part));
+    }
+    if (!changed)
+        return true;
+    Document out;
+    out.exists = true;
+    out.lines.reserve(doc.lines.size() + edits.size() * 2);
+    for (qsizetype i = 0; i < qsizetype(doc.lines.size()); ++i) {
+        const auto part = replaced.constFind(i);
+        if (part == replaced.cend()) {
+            out.lines.push_back(std::move(doc.lines[i]));
+            continue;
+        }
+        const qsizetype end = doc.sectionEnd(i);
+        out.lines.insert(out.lines.end(), part->lines.begin(), part->lines.end());
+        i = end - 1;
+    }
+    for (Document &part : added)
+        out.lines.insert(out.lines.end(), std::make_move_iterator(part.lines.begin()),
+                         std::make_move_iterator(part.lines.end()));
+    return save(out, file);
+}
+
+// A key's value as a read sees it: a pending write of a batch under way,
+// else the file's, without one pair of enclosing quotes.
+std::optional<QByteArray> storedValue(const QString &section, const QString &key, const QString &file)
+{
+    if (const auto pending = pendingValue(section, key, file))
+        return unquoted(*pending);
+    return unquoted(fileValue(section, key, file));
 }
 
 } // namespace
@@ -459,46 +638,39 @@ bool WritePrivateProfileString(const QString &section, const std::optional<QStri
     if (value && hasLineBreak(*value))
         return false;
 
+    {
+        const std::lock_guard lock(batchMutex());
+        if (BatchState *batch = activeBatch()) {
+            batch->pending(file).push_back(Edit{section, key, value});
+            return true;
+        }
+    }
     Document doc = load(file);
     if (!doc.readable)
         return false;
-    qsizetype header = doc.findSection(section);
+    return !editDocument(doc, section, key, value) || save(doc, file);
+}
 
-    if (!key || !value) {
-        if (header < 0)
-            return true;
-        const auto first = doc.lines.begin();
-        if (!key) {
-            doc.lines.erase(first + header, first + doc.sectionEnd(header));
-        } else {
-            bool removed = false;
-            for (qsizetype at; (at = doc.findEntry(header, *key)) >= 0; removed = true)
-                doc.lines.erase(doc.lines.begin() + at);
-            if (!removed)
-                return true;
-        }
-        return save(doc, file);
-    }
+ProfileWriteBatch::ProfileWriteBatch()
+{
+    const std::lock_guard lock(batchMutex());
+    if (!activeBatch())
+        activeBatch() = new BatchState;
+    ++activeBatch()->depth;
+}
 
-    const QByteArray text = codepage::toAnsi(*value);
-    if (header < 0) {
-        doc.lines.push_back(parseLine("[" + codepage::toAnsi(section) + "]"));
-        doc.lines.push_back(parseLine(codepage::toAnsi(*key) + "=" + text));
-        return save(doc, file);
+ProfileWriteBatch::~ProfileWriteBatch()
+{
+    BatchState *done = nullptr;
+    {
+        const std::lock_guard lock(batchMutex());
+        if (--activeBatch()->depth > 0)
+            return;
+        done = std::exchange(activeBatch(), nullptr);
     }
-    const qsizetype entry = doc.findEntry(header, *key);
-    if (entry >= 0) {
-        doc.lines[entry] = parseLine(doc.lines[entry].rawKey + "=" + text);
-    } else {
-        // After the section's last entry, ahead of blank lines and comments
-        // that lead into the next section.
-        qsizetype at = header + 1;
-        for (qsizetype i = header + 1; i < doc.sectionEnd(header); ++i)
-            if (doc.lines[i].kind == Line::Entry)
-                at = i + 1;
-        doc.lines.insert(doc.lines.begin() + at, parseLine(codepage::toAnsi(*key) + "=" + text));
-    }
-    return save(doc, file);
+    for (const auto &[file, edits] : done->files)
+        commitEdits(file, edits);
+    delete done;
 }
 
 } // namespace vantor

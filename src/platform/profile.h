@@ -35,4 +35,17 @@ int GetPrivateProfileInt(const QString &section, const QString &key, int default
 bool WritePrivateProfileString(const QString &section, const std::optional<QString> &key,
                                const std::optional<QString> &value, const QString &file);
 
+// While one lives, writes of any thread only note what they change (reads
+// see it) and the file is written once, when the last one goes: many keys
+// stored together cost one read and one write of the file, however many
+// sections it holds, instead of one of each per key. A write then answers
+// true once its key and value are sound; the file's own refusal is not told.
+class ProfileWriteBatch {
+public:
+    ProfileWriteBatch();
+    ~ProfileWriteBatch();
+    ProfileWriteBatch(const ProfileWriteBatch &) = delete;
+    ProfileWriteBatch &operator=(const ProfileWriteBatch &) = delete;
+};
+
 } // namespace vantor

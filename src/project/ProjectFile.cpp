@@ -68,6 +68,17 @@ QString InvalidProjectFileText()
     return QStringLiteral("読込できませんでした。ファイルは本ソフト用ではない可能性があります。");
 }
 
+QString InvalidProjectFileText(const QString &file, qint32 row, qint32 cell, const QString &reason)
+{
+    QString text = InvalidProjectFileText() + QStringLiteral("\r\n\r\n") + toDisplayPath(file);
+    if (row > 0)
+        text += QStringLiteral("\r\n%1行目、%2列目").arg(row).arg(cell)
+                + (reason.isEmpty() ? QString() : QStringLiteral("：") + reason);
+    else if (!reason.isEmpty())
+        text += QStringLiteral("\r\n") + reason;
+    return text;
+}
+
 QString UnreadableProjectFileText()
 {
     return QStringLiteral("ファイルを読み込めませんでした。");
@@ -305,12 +316,18 @@ struct ProjectReadFailure {
         LoopFound,      // a sprite or button contains itself; text: the loop warning
     };
     Kind kind;
-    QString text;
+    QString text; // for an invalid file: why, when known
+    // An invalid file is told with its file and place; an import the user
+    // declined is told with the report alone.
+    bool told = true;
+    // The fault is at the table's cursor (else in the library as a whole,
+    // which the text names).
+    bool atCursor = true;
 };
 
-[[noreturn]] void invalid()
+[[noreturn]] void invalid(const QString &why = QString())
 {
-    throw ProjectReadFailure{ProjectReadFailure::InvalidFile, {}};
+    throw ProjectReadFailure{ProjectReadFailure::InvalidFile, why};
 }
 
 qint32 takeCount(clsCSV &csv)
@@ -318,7 +335,7 @@ qint32 takeCount(clsCSV &csv)
     const qint32 n = vb::CLng(csv.Value());
     // Every item takes at least one row of its own.
     if (n < 0 || n > csv.Rows() - csv.Y() - 1)
-        invalid();
+        invalid(QStringLiteral("個数 %1 が残りの行と合いません。").arg(n));
     csv.Down();
     return n;
 }
@@ -345,7 +362,9 @@ void checkFolderNesting(const Items &items, FolderCount folderCount)
         if (count < 0)
             continue;
         if (qint32(ends.size()) >= kMaxFolderDepth)
-            invalid();
+            throw ProjectReadFailure{ProjectReadFailure::InvalidFile,
+                                     QStringLiteral("フォルダの入れ子が%1段を超えています。").arg(kMaxFolderDepth), true,
+                                     false};
         ends.push_back(position + count);
     }
 }
@@ -463,9 +482,17 @@ public:
     float frameRate = 0;
     // When asked for: where the main timeline's layers can be made again.
     std::shared_ptr<const TimelineSource> mainTimeline;
+    // Where a failed read stopped: the line of the file its row begins on
+    // and the cell of that row (1-based); 0 outside the table.
+    qint32 failedRow = 0, failedCell = 0;
+    const QString &path() const { return m_path; }
 
 private:
     void loadTable(clsCSV &csv) const;
+    void readRows(clsCSV &csv);
+    QByteArray tableBytes() const;
+    qint32 lineOfRow(const clsCSV &csv, qint32 row) const;
+    void notePlace(const clsCSV &csv);
     void readHeader(clsCSV &csv);
     void readMovieRow(clsCSV &csv);
     void readPageOptions(clsCSV &csv);
@@ -509,44 +536,83 @@ private:
 
 void ProjectReader::loadTable(clsCSV &csv) const
 {
+    // Handed over, so that the bytes go as soon as they are decoded.
+    csv.setAnsiText(tableBytes());
+}
+
+QByteArray ProjectReader::tableBytes() const
+{
     // Read once, never beyond the largest project (the compressed form has
     // eight bytes of head before it), whatever size the file system reports.
     FileBytes file = readRegularFile(toHostPath(m_path), MaxProjectTextBytes + 8);
     if (file.refusal == FileRefusal::Unreadable || file.refusal == FileRefusal::NotRegular)
         throw ProjectReadFailure{ProjectReadFailure::UnreadableFile, refusalText(file)};
+    const QString tooLarge = QStringLiteral("ファイルが大きすぎます。");
     if (!file.ok() || file.bytes.size() < 4)
-        invalid();
+        invalid(file.refusal == FileRefusal::TooLarge  ? tooLarge
+                : file.refusal == FileRefusal::Missing ? QStringLiteral("ファイルが見つかりません。")
+                                                       : QStringLiteral("ファイルが短すぎます。"));
     QByteArray bytes = std::move(file.bytes);
     if (codepage::fromAnsi(bytes.left(4)).toUpper() != QLatin1String("VPJZ")) {
         if (bytes.size() > MaxProjectTextBytes)
-            invalid();
-        csv.setAnsiText(std::move(bytes));
-        return;
+            invalid(tooLarge);
+        return bytes;
     }
     if (bytes.size() < 8)
-        invalid();
+        invalid(QStringLiteral("ファイルが短すぎます。"));
     const quint32 length = qFromLittleEndian<quint32>(bytes.constData() + 4);
     if (length > MaxProjectTextBytes)
-        invalid();
+        invalid(tooLarge);
     bytes.remove(0, 8);
     if (UncompressBytes(bytes, length) != 0 || quint32(bytes.size()) != length)
-        invalid();
-    // Handed over, so that the bytes go as soon as they are decoded.
-    csv.setAnsiText(std::move(bytes));
+        invalid(QStringLiteral("圧縮されたデータを展開できません。"));
+    return bytes;
+}
+
+// The line of the file (1-based) on which row (0-based) of the table
+// begins; the row's own number when the table no longer knows where it
+// began. Only a failed read asks: the file's text is read again, as the
+// table has given up the rows it read.
+void ProjectReader::notePlace(const clsCSV &csv)
+{
+    failedRow = lineOfRow(csv, csv.Y());
+    failedCell = csv.X() + 1;
+}
+
+qint32 ProjectReader::lineOfRow(const clsCSV &csv, qint32 row) const
+{
+    qsizetype offset = 0;
+    if (csv.SourceText(row, offset).isEmpty())
+        return row + 1;
+    QByteArray text;
+    try {
+        text = tableBytes();
+    } catch (const ProjectReadFailure &) {
+        return row + 1;
+    }
+    qint32 line = 1;
+    const char *p = text.constData();
+    const qsizetype end = std::min(offset, text.size());
+    for (qsizetype i = 0; i < end; ++i)
+        if (p[i] == '\n' || (p[i] == '\r' && (i + 1 >= text.size() || p[i + 1] != '\n')))
+            ++line;
+    return line;
 }
 
 void ProjectReader::readHeader(clsCSV &csv)
 {
     if (csv.GetValue(0, 0) != QLatin1String("VPJ"))
-        invalid();
+        invalid(QStringLiteral("先頭が「VPJ」ではありません。"));
     const qint64 major = vb::CLng(csv.GetValue(1, 0));
     const qint64 minor = vb::CLng(csv.GetValue(2, 0)) & 0xFF;
     const qint64 build = vb::CLng(csv.GetValue(3, 0)) & 0xFF;
     const QString revision = csv.GetValue(4, 0);
     const qint64 code = major * (qint64(1) << 24) + (minor << 16) + (build << 8)
                         + (revision.isEmpty() ? 0 : qint64(vb::CLng(revision)));
-    if (code < std::numeric_limits<qint32>::min() || code > std::numeric_limits<qint32>::max())
-        invalid();
+    if (code < std::numeric_limits<qint32>::min() || code > std::numeric_limits<qint32>::max()) {
+        csv.Right(); // told at the version's first cell
+        invalid(QStringLiteral("バージョンが範囲外です。"));
+    }
     versionCode = qint32(code);
     SetProjectFileVersion(versionCode);
     csv.Down();
@@ -554,27 +620,31 @@ void ProjectReader::readHeader(clsCSV &csv)
 
 void ProjectReader::readMovieRow(clsCSV &csv)
 {
-    width = vb::CLng(csv.Value());
-    csv.Right();
-    height = vb::CLng(csv.Value());
-    csv.Right();
+    // Each value is checked with the cursor on its cell, which a refusal names.
     using namespace entryrange;
-    if (width < MinCanvasSize || width > MaxCanvasSize || height < MinCanvasSize || height > MaxCanvasSize)
-        invalid();
+    const auto size = [&csv] {
+        const qint32 v = vb::CLng(csv.Value());
+        if (v < MinCanvasSize || v > MaxCanvasSize)
+            invalid(QStringLiteral("ムービーのサイズ %1 が%2～%3の外です。").arg(v).arg(MinCanvasSize).arg(MaxCanvasSize));
+        csv.Right();
+        return v;
+    };
+    width = size();
+    height = size();
     if (!m_import) {
         frameRate = vb::CSng(csv.Value());
         if (!(frameRate >= MinFrameRate && frameRate <= MaxFrameRate))
-            invalid();
+            invalid(QStringLiteral("フレームレート %1 が%2～%3の外です。").arg(csv.Value()).arg(MinFrameRate).arg(MaxFrameRate));
     }
     csv.Right();
     swfVersion = vb::CLng(csv.Value());
     if (!entryrange::IsSWFVersion(swfVersion))
-        invalid();
+        invalid(QStringLiteral("SWFのバージョン %1 は使えません。").arg(swfVersion));
     if (m_import && swfVersion != m_project.SWFVersion()) {
         const int answer = MsgBox(QStringLiteral("SWFのバージョンが違います。\r\n読み込みますか？"),
                                   Msg::YesNo | Msg::Question);
         if (answer != Msg::Yes)
-            invalid();
+            throw ProjectReadFailure{ProjectReadFailure::InvalidFile, {}, false};
     }
     csv.CrLf();
 }
@@ -694,12 +764,12 @@ QString mediaFilter(qint32 type)
 void ProjectReader::checkMedium(clsSymbolData &symbol) const
 {
     if (!FileExists(symbol.FilePathName())) {
-        // A folder of that name is there, but it is no file to read (pipes
-        // and devices go on to the reading, which says why it refuses them).
+        // Missing, a folder of that name, or a link that leads back to
+        // itself: told as what it is (pipes and devices go on to the
+        // reading, which says why it refuses them).
         const QString host = toHostPath(symbol.FilePathName());
-        const bool there = !host.isEmpty() && QFileInfo::exists(host) && !isRegularFile(host);
-        MsgBox((there ? QStringLiteral("通常のファイルではありません。\r\n\r\n")
-                      : QStringLiteral("ファイルが見つかりません。\r\n\r\n"))
+        const QString why = host.isEmpty() ? QStringLiteral("ファイルが見つかりません。") : whyNoFile(host);
+        MsgBox((why.isEmpty() ? QStringLiteral("ファイルが見つかりません。") : why) + QStringLiteral("\r\n\r\n")
                    + toDisplayPath(symbol.FilePathName()),
                Msg::Exclamation);
         const QString chosen = ShowOpenFileDialog(nullptr, mediaFilter(symbol.eType()), symbol.Value(), QString(),
@@ -796,15 +866,18 @@ void ProjectReader::indexSymbolIDs()
     }
     std::sort(m_symbolIDs.begin(), m_symbolIDs.end());
     const auto same = [](const auto &a, const auto &b) { return a.first == b.first; };
-    if (std::adjacent_find(m_symbolIDs.begin(), m_symbolIDs.end(), same) != m_symbolIDs.end())
-        invalid();
+    if (const auto twice = std::adjacent_find(m_symbolIDs.begin(), m_symbolIDs.end(), same);
+        twice != m_symbolIDs.end())
+        throw ProjectReadFailure{ProjectReadFailure::InvalidFile,
+                                 QStringLiteral("シンボルID %1 が二つのシンボルにあります。").arg(twice->first), true,
+                                 false};
 }
 
 SymbolPtr ProjectReader::symbolAt(const QString &cell) const
 {
     const qint32 position = vb::CLng(cell);
     if (position < 1 || position > symbols->Count())
-        invalid();
+        invalid(QStringLiteral("%1番目のシンボルはありません。").arg(cell));
     return AsSymbolData(symbols->Item(position));
 }
 
@@ -906,6 +979,13 @@ std::shared_ptr<const TimelineSource> ProjectReader::storedMainTimeline(Timeline
     return std::make_shared<StoredTimeline>(std::move(rows.text), rows.offset, versionCode, std::move(named));
 }
 
+namespace {
+QString missingID(qint32 id)
+{
+    return QStringLiteral("シンボルID %1 のシンボルがありません。").arg(id);
+}
+} // namespace
+
 std::shared_ptr<TimelineSymbol> ProjectReader::layerSymbol(qint32 id) const
 {
     // The rest of a layer record depends on its symbol's kind: a layer whose
@@ -916,17 +996,17 @@ std::shared_ptr<TimelineSymbol> ProjectReader::layerSymbol(qint32 id) const
         const auto it = std::lower_bound(items.begin(), items.end(), id,
                                          [](const auto &symbol, qint32 wanted) { return symbol->ID() < wanted; });
         if (it == items.end() || (*it)->ID() != id)
-            invalid();
+            invalid(missingID(id));
         return *it;
     }
     if (id > 0) {
         const auto it = std::lower_bound(m_symbolIDs.begin(), m_symbolIDs.end(), std::pair(id, qint32(0)));
         if (it == m_symbolIDs.end() || it->first != id)
-            invalid();
+            invalid(missingID(id));
         return symbols->Item(it->second);
     }
     if (id < kLowestKindID)
-        invalid();
+        invalid(missingID(id));
     // 0 and -1 name the background.
     const qint32 kind = id;
     std::shared_ptr<TimelineSymbol> &standIn = m_standIns[kind];
@@ -949,7 +1029,7 @@ void ProjectReader::refuseLoop() const
             throw ProjectReadFailure{ProjectReadFailure::LoopFound, LoopText(verdict, symbol->Value(), chain)};
         }
     }
-    invalid();
+    invalid(QStringLiteral("コマ送りシンボルが自分自身を含んでいます。"));
 }
 
 // A sprite, button or frame sequence that contains itself, through any
@@ -996,10 +1076,10 @@ void ProjectReader::checkContainment() const
                 add(frame);
         } else if (auto vector = symbol->PropertyAs<clsPropertyVector>()) {
             if (!isVector(vector->MorphSymbol()))
-                invalid();
+                invalid(QStringLiteral("「%1」のモーフィング先がベクタ画像ではありません。").arg(symbol->Value()));
         } else if (auto text = symbol->PropertyAs<clsPropertyText>()) {
             if (!isVector(text->FitShapeSymbol()))
-                invalid();
+                invalid(QStringLiteral("「%1」のフィット図形がベクタ画像ではありません。").arg(symbol->Value()));
         }
     }
     if (first.empty())
@@ -1039,6 +1119,26 @@ void ProjectReader::read()
     clsCSV csv;
     csv.setDefColSize(128);
     loadTable(csv);
+    // A failure while the table is read is told at the cell the cursor
+    // stands on: the one that did not convert or fit.
+    try {
+        readRows(csv);
+    } catch (const ProjectReadFailure &e) {
+        if (e.atCursor)
+            notePlace(csv);
+        throw;
+    } catch (...) {
+        notePlace(csv);
+        throw;
+    }
+    // Every layer has its symbol: the index by ID goes back before the
+    // containment walk makes its own tables.
+    std::vector<std::pair<qint32, qint32>>().swap(m_symbolIDs);
+    checkContainment();
+}
+
+void ProjectReader::readRows(clsCSV &csv)
+{
     readHeader(csv);
     readMovieRow(csv);
     readPageOptions(csv);
@@ -1072,10 +1172,6 @@ void ProjectReader::read()
     layers = readTimeline(csv);
     if (m_keepMainText)
         mainTimeline = storedMainTimeline(std::move(mainRows));
-    // Every layer has its symbol: the index by ID goes back before the
-    // containment walk makes its own tables.
-    std::vector<std::pair<qint32, qint32>>().swap(m_symbolIDs);
-    checkContainment();
 }
 
 void ProjectReader::makeWaveforms()
@@ -1106,6 +1202,14 @@ void giveBackFreeHeap()
 #endif
 }
 
+// The invalid-file report, with the file, the place and why (told), or alone.
+void invalidFile(const ProjectReader &reader, bool told, const QString &why)
+{
+    MsgBox(told ? InvalidProjectFileText(reader.path(), reader.failedRow, reader.failedCell, why)
+                : InvalidProjectFileText(),
+           Msg::Exclamation, InvalidProjectFileTitle());
+}
+
 // Reads with the file's version code in force and every failure turned into
 // its message; true when the whole file was read (its waveforms made then).
 bool runReader(ProjectReader &reader)
@@ -1129,13 +1233,18 @@ bool runReader(ProjectReader &reader)
             MsgBox(e.text, Msg::Exclamation, LoopTitle());
             return false;
         case ProjectReadFailure::InvalidFile:
-            break;
+            invalidFile(reader, e.told, e.text.isEmpty() ? QStringLiteral("値が不正です。") : e.text);
+            return false;
         }
-    } catch (const VantorError &) {
+    } catch (const VantorError &e) {
+        invalidFile(reader, true, e.description());
+        return false;
     } catch (const std::bad_alloc &) {
+        invalidFile(reader, true, QStringLiteral("メモリが足りません。"));
+        return false;
     } catch (const std::exception &) {
     }
-    MsgBox(InvalidProjectFileText(), Msg::Exclamation, InvalidProjectFileTitle());
+    invalidFile(reader, true, QString());
     return false;
 }
 

@@ -36,6 +36,11 @@ constexpr qint64 MaxProjectTextBytes = qint64(64) * 1024 * 1024;
 
 // The invalid-file report.
 QString InvalidProjectFileText();   // "読込できませんでした。ファイルは本ソフト用ではない可能性があります。"
+// The report for file (a stored path), with the place it stopped at (the
+// line its row begins on and the cell of the row, 1-based; line 0 for no
+// place) and why: "…可能性があります。" CR LF
+// CR LF the file, CR LF "12行目、5列目：" why.
+QString InvalidProjectFileText(const QString &file, qint32 row, qint32 cell, const QString &reason);
 QString InvalidProjectFileTitle();  // "ファイルが不正です"
 QString UnreadableProjectFileText(); // "ファイルを読み込めませんでした。", followed by the system's reason
 

@@ -282,8 +282,9 @@ TEST_F(FrameActions, AnErrorInAnIncludedFileNamesTheFileAndItsLine)
     EXPECT_EQ(messages->entries[0].text, QStringLiteral("文法に誤りがあります。\r\nフレームアクション（フレーム 4）"));
 }
 
-// Include files that are missing or loop are named as the host names them,
-// not in the stored form of the project file.
+// Include files that are missing, out of bounds or loop are named as the
+// host names them, not in the stored form of the project file, each with
+// its own reason.
 TEST_F(FrameActions, RefusedIncludesNameTheFileTheSystemLookedFor)
 {
     writeFile(dir.filePath(QStringLiteral("self.as")), "#include \"self.as\"\r\n");
@@ -292,7 +293,9 @@ TEST_F(FrameActions, RefusedIncludesNameTheFileTheSystemLookedFor)
         const char *script;
         QString text;
     } cases[] = {
-        {"#include '/etc/passwd'", QStringLiteral("ファイルが見つかりません。\r\n（行番号：1）\r\n\r\n[/etc/passwd]")},
+        // There, but outside the folders a script may read.
+        {"#include '/etc/passwd'",
+         QStringLiteral("読み込めるフォルダ（スクリプト、プロジェクト、プログラムのフォルダ）の外にあるファイルです。\r\n（行番号：1）\r\n\r\n[/etc/passwd]")},
         {"\r\n#include \"sub\\none.as\"", QStringLiteral("ファイルが見つかりません。\r\n（行番号：2）\r\n\r\n[sub/none.as]")},
         {"#include \"self.as\"",
          QStringLiteral("循環参照です。（行番号：1）\r\n\r\n") + self + QStringLiteral("\r\n →") + self},

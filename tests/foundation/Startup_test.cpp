@@ -105,8 +105,10 @@ TEST(Startup, HandOffSendsOnlyTheFileNamedAbsolute)
         {"options skipped", {QStringLiteral("--check"), QStringLiteral("-x"), QStringLiteral("a.vpj")},
          root + QStringLiteral("/a.vpj")},
         {"only the first file", {QStringLiteral("a.vpj"), QStringLiteral("sub dir/b c.vpj")}, root + QStringLiteral("/a.vpj")},
-        {"missing file", {QStringLiteral("none.vpj")}, QString()},
-        {"a folder", {QStringLiteral("sub dir")}, QString()},
+        // What no file is goes too: the running window says why it cannot open it.
+        {"missing file", {QStringLiteral("none.vpj")}, root + QStringLiteral("/none.vpj")},
+        {"a folder", {QStringLiteral("sub dir")}, QLatin1Char('"') + root + QStringLiteral("/sub dir\"")},
+        {"options only", {QStringLiteral("--check"), QStringLiteral("-x")}, QString()},
         {"absolute", {root + QStringLiteral("/a.vpj")}, root + QStringLiteral("/a.vpj")},
     };
     for (const Case &c : cases)

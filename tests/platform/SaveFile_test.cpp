@@ -183,6 +183,49 @@ TEST(SaveFile, StaleStraysOfOtherFilesInTheFolderAreRemovedToo)
     ::close(fd);
 }
 
+// A save killed in an earlier run leaves its temporary: the next run takes
+// it away when it opens the folder, however young, as long as it dates from
+// before this run and its writer is gone. What this run may be writing, a
+// held one and anything not ours stay.
+TEST(SaveFile, TemporariesOfEarlierRunsGoWhenTheFolderIsOpened)
+{
+    QTemporaryDir dir;
+    const auto at = [&](const QString &name) { return dir.filePath(name); };
+    const auto setTime = [](const QString &path, time_t when) {
+        struct timespec times[2];
+        times[0].tv_sec = times[1].tv_sec = when;
+        times[0].tv_nsec = times[1].tv_nsec = 0;
+        return ::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, AT_SYMLINK_NOFOLLOW) == 0;
+    };
+    // This test program began before now: a file of a second before it
+    // began is of an earlier run.
+    const time_t earlier = ::time(nullptr) - 3600 * 24;
+    const struct {
+        QString name;
+        bool ofEarlierRun;
+        bool goes;
+    } files[] = {
+        {saveTemporaryPrefix("big.vpj") + "Qw3rt9", true, true},
+        {saveTemporaryPrefix("画像.png") + "000000", true, true},
+        {saveTemporaryPrefix("big.vpj") + "Fresh1", false, false}, // a save of this run may be under way
+        {saveTemporaryPrefix("big.vpj") + "Lock3d", true, false},  // its writer holds it
+        {saveTemporaryPrefix("big.vpj") + "abc12", true, false},   // not ours
+        {QStringLiteral("big.vpj"), true, false},
+    };
+    for (const auto &f : files) {
+        writeTestFile(at(f.name), QByteArray(1 << 20, 'x'));
+        if (f.ofEarlierRun)
+            ASSERT_TRUE(setTime(at(f.name), earlier));
+    }
+    const int fd = ::open(QFile::encodeName(at(saveTemporaryPrefix("big.vpj") + "Lock3d")).constData(), O_RDONLY);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::flock(fd, LOCK_EX), 0);
+    removeEarlierRunsTemporaries(dir.path());
+    for (const auto &f : files)
+        EXPECT_EQ(QFileInfo::exists(at(f.name)), !f.goes) << f.name.toStdString();
+    ::close(fd);
+}
+
 TEST(SaveFile, ASaveWrittenInPiecesIsPutInPlaceOnlyByItsCommit)
 {
     QTemporaryDir dir;

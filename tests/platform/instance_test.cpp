@@ -165,7 +165,8 @@ TEST(Instance, TheSecondStartLearnsWhetherItsRequestWasTaken)
     QLocalServer *server = instance::listenForHandOffs(&owner);
     ASSERT_NE(server, nullptr);
     for (const instance::HandOff answer :
-         {instance::HandOff::Taken, instance::HandOff::Busy, instance::HandOff::NotAProject}) {
+         {instance::HandOff::Taken, instance::HandOff::Busy, instance::HandOff::NotAProject, instance::HandOff::Missing,
+          instance::HandOff::NotAFile}) {
         // The second start runs beside the listener, as another process would.
         auto start = std::async(std::launch::async, [] {
             return instance::handToRunningInstance(QStringLiteral("/tmp/p.vpj"), 2000, 5000);

@@ -336,3 +336,53 @@ TEST_F(Profile, LookupsMatchNamesWithoutCaseAndTakeTheFirst)
         EXPECT_EQ(GetPrivateProfileString(c.section, c.key, QStringLiteral("dflt"), 260, path()), c.want)
             << c.section.toStdString() << "/" << c.key.toStdString();
 }
+
+// Writes stored together in a batch leave the file as the same writes one by
+// one would (new and changed keys, deletions of keys and sections, names in
+// any case, a section written anew after its deletion), read back as
+// written while the batch lasts, and reach the file once, at its end.
+TEST_F(Profile, ABatchOfWritesLeavesWhatSingleWritesLeave)
+{
+    const struct {
+        const char *section;
+        std::optional<QString> key, value;
+    } writes[] = {
+        {"Setting", QStringLiteral("CanvasWidth"), QStringLiteral("640")},
+        {"setting", QStringLiteral("NEWKEY"), QStringLiteral("新しい")},
+        {"Setting", QStringLiteral("Dup"), std::nullopt},
+        {"Fresh", QStringLiteral("a"), QStringLiteral("1")},
+        {"WINDOW", std::nullopt, std::nullopt},
+        {"Gone", QStringLiteral("x"), std::nullopt},
+        {"Fresh", QStringLiteral("b"), QStringLiteral("  2  ")},
+        {"window", QStringLiteral("left"), QStringLiteral("99")},
+    };
+    put(kSample);
+    for (const auto &w : writes)
+        ASSERT_TRUE(write(w.section, w.key, w.value));
+    const QByteArray oneByOne = bytes();
+
+    put(kSample);
+    {
+        const ProfileWriteBatch batch;
+        for (const auto &w : writes)
+            ASSERT_TRUE(write(w.section, w.key, w.value));
+        EXPECT_EQ(bytes(), kSample); // nothing written yet
+        EXPECT_EQ(get("SETTING", "canvaswidth"), QStringLiteral("640"));
+        EXPECT_EQ(get("Setting", "Dup"), QStringLiteral("dflt"));
+        EXPECT_EQ(get("Fresh", "b"), QStringLiteral("2"));
+        EXPECT_EQ(get("window", "Dup"), QStringLiteral("dflt")); // its section went
+        EXPECT_EQ(get("window", "left"), QStringLiteral("99"));
+        EXPECT_EQ(get("Setting", "Single"), QStringLiteral("x")); // untouched keys as the file has them
+    }
+    const QByteArray batched = bytes();
+    // The same keys and values, section by section; a section written anew
+    // after its deletion may stand elsewhere.
+    for (const char *section : {"Setting", "Fresh", "window"})
+        for (const char *key : {"CanvasWidth", "NEWKEY", "Dup", "a", "b", "left", "Spaced", "Quoted", "Empty"}) {
+            const QString batchedValue = get(section, key, "<none>");
+            put(oneByOne);
+            EXPECT_EQ(get(section, key, "<none>"), batchedValue) << section << " " << key;
+            put(batched);
+        }
+    EXPECT_TRUE(batched.startsWith("; a comment\r\n[Setting]\r\nCanvasWidth=640\r\n")) << batched.toStdString();
+}

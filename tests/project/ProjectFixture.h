@@ -32,6 +32,7 @@
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -176,6 +177,21 @@ inline void fillEverySymbolKind(ProjectState &project, const QString &folder)
     main.Add(layerOf(button, QStringLiteral("ボタン, \"押す\"")), QString(), 1);
     main.Add(layerOf(sprite, QStringLiteral("スプライト")), QString(), 2);
     main.Add(layerOf(sound, QStringLiteral("音")), QString(), 3);
+}
+
+// The invalid-file report for the stored file whose last line, after the
+// place when one is told, is why (empty: any reason).
+inline bool isInvalidReport(const QString &text, const QString &storedFile, const QString &why)
+{
+    const QString head = InvalidProjectFileText() + QStringLiteral("\r\n\r\n") + toHostPath(storedFile)
+                         + QStringLiteral("\r\n");
+    if (!text.startsWith(head) || !text.endsWith(why))
+        return false;
+    const QString rest = text.mid(head.size(), text.size() - head.size() - why.size());
+    // Without a why given, any reason after the place, or alone.
+    if (why.isEmpty())
+        return QRegularExpression(QStringLiteral("^([0-9]+行目、[0-9]+列目：)?[^\\r\\n]+$")).match(rest).hasMatch();
+    return rest.isEmpty() || QRegularExpression(QStringLiteral("^[0-9]+行目、[0-9]+列目：$")).match(rest).hasMatch();
 }
 
 class ProjectTest : public ::testing::Test {

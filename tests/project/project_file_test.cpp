@@ -296,7 +296,10 @@ TEST_F(ProjectFileTest, LayerSymbolIDsMakePseudoSymbolsOrBackgrounds)
             EXPECT_EQ(reopened.colMainLayer()->Item(4)->SymbolData()->eType(), SymbolTypeCode::BackGround) << c.id;
             EXPECT_TRUE(messages().isEmpty()) << c.id;
         } else {
-            EXPECT_EQ(messages(), QStringList{InvalidProjectFileText()}) << c.id;
+            ASSERT_EQ(messages().size(), 1) << c.id;
+            EXPECT_TRUE(isInvalidReport(messages()[0], path(QStringLiteral("id.vpj")),
+                                        QStringLiteral("シンボルID %1 のシンボルがありません。").arg(c.id)))
+                << qPrintable(messages()[0]);
         }
     }
 }
@@ -318,13 +321,14 @@ TEST_F(ProjectFileTest, LayersNamingMissingSymbolsOrSharedIDsAreRefused)
     struct Case {
         const char *what;
         QByteArray file;
+        const char *why;
     };
     const Case cases[] = {
         // The sound placed on the main timeline keeps its layer but loses its ID.
-        {"a placed symbol's ID changed", withRecordID(5, "77")},
+        {"a placed symbol's ID changed", withRecordID(5, "77"), "シンボルID 5 のシンボルがありません。"},
         // Two vector images of one ID: the layers of the second would place the first.
-        {"two symbols of one ID", withRecordID(4, "3")},
-        {"a sprite and a button of one ID", withRecordID(10, "8")},
+        {"two symbols of one ID", withRecordID(4, "3"), "シンボルID 3 が二つのシンボルにあります。"},
+        {"a sprite and a button of one ID", withRecordID(10, "8"), "シンボルID 8 が二つのシンボルにあります。"},
     };
     for (const Case &c : cases) {
         sink->entries.clear();
@@ -334,8 +338,9 @@ TEST_F(ProjectFileTest, LayersNamingMissingSymbolsOrSharedIDsAreRefused)
         int renewed = 0;
         project.afterNewProject = [&renewed] { ++renewed; };
         EXPECT_FALSE(LoadProjectFile(project, path(QStringLiteral("bad.vpj")))) << c.what;
-        EXPECT_EQ(messages(), QStringList{InvalidProjectFileText()}) << c.what;
         ASSERT_EQ(sink->entries.size(), 1u) << c.what;
+        EXPECT_TRUE(isInvalidReport(messages()[0], path(QStringLiteral("bad.vpj")), QString::fromUtf8(c.why)))
+            << qPrintable(messages()[0]);
         EXPECT_EQ(sink->entries[0].title, InvalidProjectFileTitle()) << c.what;
         EXPECT_EQ(renewed, 0) << c.what;
         ASSERT_EQ(project.colSymbol()->Count(), 1) << c.what;
@@ -399,7 +404,10 @@ TEST_F(ProjectFileTest, LayersFindTheirSymbolsByIDInAnyLibraryOrder)
                   file.left(at) + QByteArray::number(c.missing) + file.mid(at + firstID.size()));
         ProjectState refused;
         EXPECT_FALSE(LoadProjectFile(refused, path(QStringLiteral("missing.vpj")))) << c.what;
-        EXPECT_EQ(messages(), QStringList{InvalidProjectFileText()}) << c.what;
+        ASSERT_EQ(messages().size(), 1) << c.what;
+        EXPECT_TRUE(isInvalidReport(messages()[0], path(QStringLiteral("missing.vpj")),
+                                    QStringLiteral("シンボルID %1 のシンボルがありません。").arg(c.missing)))
+            << qPrintable(messages()[0]);
     }
 }
 
@@ -408,6 +416,9 @@ namespace {
 struct Damage {
     const char *what;
     std::function<QByteArray(const QByteArray &plain, const QByteArray &packed)> make;
+    // What the report tells after the file: the place and why (none: a
+    // place it tells, whatever it is).
+    const char *told = nullptr;
 };
 
 } // namespace
@@ -441,16 +452,16 @@ TEST_F(ProjectFileTest, DamagedFilesAreInvalidAndNeverTakeTheirMovieValues)
         return b;
     };
     const std::vector<Damage> cases = {
-        {"movie row text", [&](auto &p, auto &) { return replaceRow(p, 1, "abc,def,24,6"); }},
-        {"width 0", [&](auto &p, auto &) { return replaceRow(p, 1, "0,320,24,6"); }},
-        {"height 2001", [&](auto &p, auto &) { return replaceRow(p, 1, "320,2001,24,6"); }},
-        {"rate 0", [&](auto &p, auto &) { return replaceRow(p, 1, "320,320,0,6"); }},
-        {"rate 101", [&](auto &p, auto &) { return replaceRow(p, 1, "320,320,101,6"); }},
-        {"version 5", [&](auto &p, auto &) { return replaceRow(p, 1, "320,320,24,5"); }},
-        {"version 99", [&](auto &p, auto &) { return replaceRow(p, 1, "320,320,24,99"); }},
-        {"huge symbol count", [&](auto &p, auto &) { return replaceRow(p, 2, "2000000000"); }},
-        {"negative symbol count", [&](auto &p, auto &) { return replaceRow(p, 2, "-1"); }},
-        {"header major 300", [&](auto &p, auto &) { return withHeader(p, "VPJ,300,8,1"); }},
+        {"movie row text", [&](auto &p, auto &) { return replaceRow(p, 1, "abc,def,24,6"); }, "2行目、1列目：型が一致しません。(\"abc\")"},
+        {"width 0", [&](auto &p, auto &) { return replaceRow(p, 1, "0,320,24,6"); }, "2行目、1列目：ムービーのサイズ 0 が1～2000の外です。"},
+        {"height 2001", [&](auto &p, auto &) { return replaceRow(p, 1, "320,2001,24,6"); }, "2行目、2列目：ムービーのサイズ 2001 が1～2000の外です。"},
+        {"rate 0", [&](auto &p, auto &) { return replaceRow(p, 1, "320,320,0,6"); }, "2行目、3列目：フレームレート 0 が0.01～100の外です。"},
+        {"rate 101", [&](auto &p, auto &) { return replaceRow(p, 1, "320,320,101,6"); }, "2行目、3列目：フレームレート 101 が0.01～100の外です。"},
+        {"version 5", [&](auto &p, auto &) { return replaceRow(p, 1, "320,320,24,5"); }, "2行目、4列目：SWFのバージョン 5 は使えません。"},
+        {"version 99", [&](auto &p, auto &) { return replaceRow(p, 1, "320,320,24,99"); }, "2行目、4列目：SWFのバージョン 99 は使えません。"},
+        {"huge symbol count", [&](auto &p, auto &) { return replaceRow(p, 2, "2000000000"); }, "3行目、1列目：個数 2000000000 が残りの行と合いません。"},
+        {"negative symbol count", [&](auto &p, auto &) { return replaceRow(p, 2, "-1"); }, "3行目、1列目：個数 -1 が残りの行と合いません。"},
+        {"header major 300", [&](auto &p, auto &) { return withHeader(p, "VPJ,300,8,1"); }, "1行目、2列目：バージョンが範囲外です。"},
         {"cut after the symbols", [&](auto &p, auto &) { return p.left(p.indexOf("0,0,2,8")); }},
         {"cut in the main timeline", [&](auto &p, auto &) { return p.left(p.lastIndexOf("\r\n4\r\n") + 5); }},
         {"link beyond the library",
@@ -458,20 +469,21 @@ TEST_F(ProjectFileTest, DamagedFilesAreInvalidAndNeverTakeTheirMovieValues)
              QByteArray b = p;
              return b.replace("0,0,2,8", "0,0,2,99");
          }},
-        {"length 0xFFFFFFFF", [&](auto &, auto &z) { return packedWithLength(z, 0xFFFFFFFFu); }},
-        {"length one short", [&](auto &p, auto &z) { return packedWithLength(z, quint32(p.size() - 1)); }},
-        {"length one more", [&](auto &p, auto &z) { return packedWithLength(z, quint32(p.size() + 1)); }},
-        {"stream cut", [&](auto &, auto &z) { return z.left(z.size() / 2); }},
-        {"magic only", [&](auto &, auto &) { return QByteArray("VPJZ"); }},
-        {"too short", [&](auto &, auto &) { return QByteArray("VP"); }},
-        {"empty", [&](auto &, auto &) { return QByteArray(); }},
-        {"lower-case vpj", [&](auto &p, auto &) { return withHeader(p, "vpj,0,8,1"); }},
-        {"another kind of file", [&](auto &, auto &) { return QByteArray("PK\x03\x04 not a project"); }},
+        {"length 0xFFFFFFFF", [&](auto &, auto &z) { return packedWithLength(z, 0xFFFFFFFFu); }, "ファイルが大きすぎます。"},
+        {"length one short", [&](auto &p, auto &z) { return packedWithLength(z, quint32(p.size() - 1)); }, "圧縮されたデータを展開できません。"},
+        {"length one more", [&](auto &p, auto &z) { return packedWithLength(z, quint32(p.size() + 1)); }, "圧縮されたデータを展開できません。"},
+        {"stream cut", [&](auto &, auto &z) { return z.left(z.size() / 2); }, "圧縮されたデータを展開できません。"},
+        {"magic only", [&](auto &, auto &) { return QByteArray("VPJZ"); }, "ファイルが短すぎます。"},
+        {"too short", [&](auto &, auto &) { return QByteArray("VP"); }, "ファイルが短すぎます。"},
+        {"empty", [&](auto &, auto &) { return QByteArray(); }, "ファイルが短すぎます。"},
+        {"lower-case vpj", [&](auto &p, auto &) { return withHeader(p, "vpj,0,8,1"); }, "1行目、1列目：先頭が「VPJ」ではありません。"},
+        {"another kind of file", [&](auto &, auto &) { return QByteArray("PK\x03\x04 not a project"); }, "1行目、1列目：先頭が「VPJ」ではありません。"},
         // Past the documented size, plain or packed, honest or not: refused before it is read.
-        {"text past the size limit", [&](auto &p, auto &) { return oversized(p); }},
+        {"text past the size limit", [&](auto &p, auto &) { return oversized(p); }, "ファイルが大きすぎます。"},
         {"stored length past the size limit",
-         [&](auto &, auto &z) { return packedWithLength(z, quint32(MaxProjectTextBytes + 1)); }},
-        {"honest length past the size limit", [&](auto &p, auto &) { return packedText(oversized(p)); }},
+         [&](auto &, auto &z) { return packedWithLength(z, quint32(MaxProjectTextBytes + 1)); },
+         "ファイルが大きすぎます。"},
+        {"honest length past the size limit", [&](auto &p, auto &) { return packedText(oversized(p)); }, "ファイルが大きすぎます。"},
     };
     for (const Damage &d : cases) {
         sink->entries.clear();
@@ -488,7 +500,14 @@ TEST_F(ProjectFileTest, DamagedFilesAreInvalidAndNeverTakeTheirMovieValues)
         // Wherever the file fails, the open project stays whole.
         EXPECT_EQ(renewed, 0) << d.what;
         ASSERT_EQ(sink->entries.size(), 1u) << d.what;
-        EXPECT_EQ(sink->entries[0].text, InvalidProjectFileText()) << d.what;
+        // The report names the file and tells where it stopped and why.
+        const QString report = InvalidProjectFileText() + QStringLiteral("\r\n\r\n") + host(path(QStringLiteral("bad.vpj")))
+                               + QStringLiteral("\r\n");
+        if (d.told)
+            EXPECT_EQ(sink->entries[0].text, report + QString::fromUtf8(d.told)) << d.what;
+        else
+            EXPECT_TRUE(sink->entries[0].text.startsWith(report) && sink->entries[0].text.contains(QStringLiteral("列目：")))
+                << d.what << " " << qPrintable(sink->entries[0].text);
         EXPECT_EQ(sink->entries[0].title, InvalidProjectFileTitle()) << d.what;
         ASSERT_EQ(project.colSymbol()->Count(), 1) << d.what;
         EXPECT_EQ(project.colSymbol()->Item(1), kept) << d.what;
@@ -509,7 +528,8 @@ TEST_F(ProjectFileTest, AFileCutAnywhereIsRefusedWithOneMessage)
         writeFile(path(QStringLiteral("cut.vpj")), whole.left(cut));
         ProjectState project;
         EXPECT_FALSE(LoadProjectFile(project, path(QStringLiteral("cut.vpj")))) << cut;
-        EXPECT_EQ(messages(), QStringList{InvalidProjectFileText()}) << cut;
+        ASSERT_EQ(messages().size(), 1) << cut;
+        EXPECT_TRUE(isInvalidReport(messages()[0], path(QStringLiteral("cut.vpj")), QString())) << qPrintable(messages()[0]);
     }
 }
 
@@ -568,7 +588,7 @@ TEST_F(ProjectFileTest, ContainmentLoopsAndWrongLinkTargetsAreRefused)
         ASSERT_EQ(sink->entries.size(), 2u) << c.what;
         if (c.loop.isEmpty()) {
             for (const auto &e : sink->entries)
-                EXPECT_EQ(e.text, InvalidProjectFileText()) << c.what;
+                EXPECT_TRUE(isInvalidReport(e.text, file, QString())) << qPrintable(e.text);
         } else {
             // A sprite or button that contains itself: the loop warning with its chain.
             const QString open = QStringLiteral("循環参照になります。\r\nプロジェクトを開けません。\r\n\r\n");
@@ -602,7 +622,9 @@ TEST_F(ProjectFileTest, FoldersNestedBeyondAnyRealProjectAreRefused)
         ASSERT_TRUE(SaveProjectFile(source, file));
         ProjectState project;
         EXPECT_FALSE(LoadProjectFile(project, file)) << layers;
-        EXPECT_EQ(messages(), QStringList{InvalidProjectFileText()}) << layers;
+        ASSERT_EQ(messages().size(), 1) << layers;
+        EXPECT_TRUE(isInvalidReport(messages()[0], file, QStringLiteral("フォルダの入れ子が1000段を超えています。")))
+            << qPrintable(messages()[0]);
     }
 }
 
@@ -694,5 +716,45 @@ TEST_F(ProjectFileTest, ARefusedTargetGivesTheSystemsReasonForBothForms)
         QFile f(host);
         ASSERT_TRUE(f.open(QIODevice::ReadOnly));
         EXPECT_EQ(f.readAll(), QByteArray("old")) << name;
+    }
+}
+
+// A button layer's event is one of the button events, compared exactly: any
+// other name would be read, and saved again, as "press". The file is
+// refused, naming the line its layer row begins on (a text's and a script's
+// line breaks before it counted), the cell and the name.
+TEST_F(ProjectFileTest, AnUnknownButtonEventIsRefusedAtItsCell)
+{
+    ProjectState source;
+    fillEverySymbolKind(source, folder());
+    source.colMainLayer()->Item(1)->setOnEventName(QStringLiteral("rollover"));
+    const QByteArray plain = saved(source, QStringLiteral("src.vpj"));
+    const qsizetype row = plain.indexOf("\n10,\"") + 1;
+    ASSERT_GT(row, 0);
+    const qsizetype cell = plain.indexOf(",rollover,", row);
+    ASSERT_GT(cell, row);
+    const qint32 line = qint32(plain.left(row).count('\n')) + 1;
+    for (const char *name : {"clack", "Release", "", "press "}) {
+        SCOPED_TRACE(name);
+        sink->entries.clear();
+        QByteArray bad = plain;
+        bad.replace(cell + 1, 8, name);
+        writeFile(path(QStringLiteral("bad.vpj")), bad);
+        ProjectState project;
+        EXPECT_FALSE(LoadProjectFile(project, path(QStringLiteral("bad.vpj"))));
+        EXPECT_EQ(messages(), QStringList{InvalidProjectFileText() + QStringLiteral("\r\n\r\n")
+                                          + host(path(QStringLiteral("bad.vpj")))
+                                          + QStringLiteral("\r\n%1行目、6列目：ボタンのイベント名「%2」は使えません。")
+                                                .arg(line)
+                                                .arg(QString::fromLatin1(name))});
+    }
+    // Every event of the table reads back as itself.
+    for (const char *name : {"press", "release", "releaseOutside", "rollover", "rollout", "dragover", "dragout"}) {
+        QByteArray good = plain;
+        good.replace(cell + 1, 8, name);
+        writeFile(path(QStringLiteral("good.vpj")), good);
+        ProjectState project;
+        ASSERT_TRUE(LoadProjectFile(project, path(QStringLiteral("good.vpj")))) << name;
+        EXPECT_EQ(project.colMainLayer()->Item(1)->OnEventName(), QString::fromLatin1(name));
     }
 }

@@ -112,6 +112,21 @@ TEST_F(ProjectReadingTest, AFolderInAMediumsPlaceIsCalledNoFileAndAnotherAskedFo
     EXPECT_EQ(shellFake->requests.size(), 1u);
 }
 
+// A link in a medium's place that leads back to itself is told as such.
+TEST_F(ProjectReadingTest, ALinkLoopInAMediumsPlaceIsToldAsOne)
+{
+    const QString file = savedWithMedium(SymbolTypeCode::Bitmap, QStringLiteral("old.png"));
+    const QString medium = host(path(QStringLiteral("old.png")));
+    QFile::remove(medium);
+    ASSERT_TRUE(QFile::link(host(path(QStringLiteral("other.png"))), medium));
+    ASSERT_TRUE(QFile::link(medium, host(path(QStringLiteral("other.png")))));
+    shellFake->fileAnswers.push_back({});
+    ProjectState project;
+    EXPECT_FALSE(LoadProjectFile(project, file));
+    ASSERT_FALSE(sink->entries.empty());
+    EXPECT_EQ(sink->entries[0].text, QStringLiteral("リンクが循環しています。\r\n\r\n") + medium);
+}
+
 TEST_F(ProjectReadingTest, DialogFilterByType)
 {
     struct Case {
@@ -175,12 +190,13 @@ TEST_F(ProjectReadingTest, AFileThatFailsAnywhereLeavesTheOpenProjectWhole)
     struct Case {
         const char *file;
         bool mediumFails; // the medium's reader refuses it
-        QStringList texts;
+        QStringList texts; // none: the invalid-file report for the file, with why
+        const char *why = "";
     } cases[] = {
-        {"truncated.vpj", false, {InvalidProjectFileText()}},
-        {"truncated.vpjz", false, {InvalidProjectFileText()}},
-        {"notes.vpj", false, {InvalidProjectFileText()}},
-        {"late.vpj", false, {InvalidProjectFileText()}},
+        {"truncated.vpj", false, {}},
+        {"truncated.vpjz", false, {}},
+        {"notes.vpj", false, {}, "1行目、1列目：先頭が「VPJ」ではありません。"},
+        {"late.vpj", false, {}},
         {"m.vpj", true,
          {QStringLiteral("ファイルの読み込みに失敗しました。\r\n\r\n") + host(path(QStringLiteral("p.png"))),
           QStringLiteral("プロジェクトを開けませんでした。")}},
@@ -208,7 +224,13 @@ TEST_F(ProjectReadingTest, AFileThatFailsAnywhereLeavesTheOpenProjectWhole)
         media->calls.clear();
         sink->entries.clear();
         EXPECT_FALSE(LoadProjectFile(project, path(QString::fromLatin1(c.file))));
-        EXPECT_EQ(messages(), c.texts);
+        if (c.texts.isEmpty()) {
+            ASSERT_EQ(messages().size(), 1);
+            EXPECT_TRUE(isInvalidReport(messages()[0], path(QString::fromLatin1(c.file)), QString::fromUtf8(c.why)))
+                << qPrintable(messages()[0]);
+        } else {
+            EXPECT_EQ(messages(), c.texts);
+        }
         EXPECT_TRUE(OpenProjectFacts::of(project) == before);
         EXPECT_EQ(project.colSymbol()->Count(), 1);
         EXPECT_EQ(project.colMainLayer()->Count(), 1);

@@ -60,3 +60,29 @@ TEST(VantorAsc, PrintsHexOrTheErrorText)
     r = runAsc({});
     EXPECT_EQ(r.exitCode, 2);
 }
+
+// Every kind of line end compiles alike: the same bytes, and an error on the
+// same line with the same line text.
+TEST(VantorAsc, EveryLineEndCompilesAlike)
+{
+    if (!QFile::exists(QStringLiteral(VANTOR_PROGRAM_DIR "/vantor-asc")))
+        GTEST_SKIP() << "vantor-asc not built";
+    QTemporaryDir dir;
+    const struct {
+        const char *name;
+        QByteArray end;
+        int badLine;
+    } ends[] = {{"lf.as", "\n", 2}, {"crlf.as", "\r\n", 2}, {"cr.as", "\r", 2}, {"mixed.as", "\r\n\n\r", 4}};
+    for (const auto &e : ends) {
+        SCOPED_TRACE(e.name);
+        const QByteArray good = "stop();" + e.end + "gotoAndPlay(2);" + e.end;
+        AscRun r = runAsc({writeScript(dir, e.name, good)});
+        EXPECT_EQ(r.exitCode, 0);
+        EXPECT_EQ(r.out, QStringLiteral("0781020001000" "6\n"));
+        const QByteArray bad = "stop();" + e.end + "play(;" + e.end;
+        r = runAsc({writeScript(dir, e.name, bad)});
+        EXPECT_EQ(r.exitCode, 1);
+        EXPECT_TRUE(r.out.contains(QStringLiteral("\nLine %1: 'play(;'\nWarning:").arg(e.badLine)))
+            << r.out.toStdString();
+    }
+}

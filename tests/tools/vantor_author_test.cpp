@@ -208,6 +208,11 @@ TEST(VantorAuthor, ATimelineLongerThanAMovieHoldsIsRefused)
     EXPECT_EQ(countOf(movieTags(fileContents(dir.filePath("m.swf"))), 1), 65535);
 }
 
+namespace {
+// An include that exists but lies outside the folders a script may read.
+const QString kOutside = QStringLiteral("読み込めるフォルダ（スクリプト、プロジェクト、プログラムのフォルダ）の外にあるファイルです。");
+} // namespace
+
 // A script that does not compile leaves the movie without its actions: the
 // run fails with the compiler's message, and an include that leaves the
 // project's folders is such a failure, told with the file it names. A failed
@@ -223,11 +228,10 @@ TEST(VantorAuthor, AScriptErrorFailsTheRun)
         QString reason;
     } scripts[] = {
         {"stop(;", QStringLiteral("文法に誤りがあります。")},
-        {"#include '" + outsideScript.toUtf8() + "'",
-         QStringLiteral("ファイルが見つかりません。\n（行番号：1）\n\n[") + outsideScript + QLatin1Char(']')},
+        {"#include '" + outsideScript.toUtf8() + "'", kOutside + QStringLiteral("\n（行番号：1）\n\n[") + outsideScript + QLatin1Char(']')},
         {"#include '" + climbing + "'",
-         QStringLiteral("ファイルが見つかりません。\n（行番号：1）\n\n[") + QString::fromUtf8(climbing) + QLatin1Char(']')},
-        {"#include '/etc/passwd'", QStringLiteral("ファイルが見つかりません。\n（行番号：1）\n\n[/etc/passwd]")},
+         kOutside + QStringLiteral("\n（行番号：1）\n\n[") + QString::fromUtf8(climbing) + QLatin1Char(']')},
+        {"#include '/etc/passwd'", kOutside + QStringLiteral("\n（行番号：1）\n\n[/etc/passwd]")},
     };
     for (const auto &s : scripts) {
         for (const bool hadMovie : {false, true}) {
@@ -400,5 +404,82 @@ TEST(VantorAuthor, AMovieWrittenAgainKeepsItsRights)
         ASSERT_TRUE(QFile::setPermissions(movie, kept));
         ASSERT_EQ(runAuthor(args).code, 0);
         EXPECT_EQ(QFile::permissions(movie) & 0x7077, kept) << args.join(' ').toStdString();
+    }
+}
+
+// No output may overwrite what the run is made from: a movie named as the
+// project, or any output named as one of its media (under any spelling of
+// the path), is refused with the file named, which stays as it was. The
+// project saved over itself is the save it asks for.
+TEST(VantorAuthor, NoOutputOverwritesTheProjectOrItsMedia)
+{
+    QTemporaryDir dir;
+    QDir().mkpath(dir.filePath("m"));
+    const QString project = dir.filePath("m/P.vpj");
+    const QString medium = dir.filePath("m/box.svg");
+    ASSERT_TRUE(QFile::copy(kMovieProject, project));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(VANTOR_TEST_DATA "/authoring/box.svg"), medium));
+    ASSERT_TRUE(QFile::link(dir.filePath("m"), dir.filePath("link")));
+    const QByteArray projectBytes = fileContents(project);
+    const QByteArray mediumBytes = fileContents(medium);
+    const QString projectRefused = QStringLiteral("プロジェクトファイルには出力できません。\n\n") + project;
+    const QString mediumRefused = QStringLiteral("プロジェクトで使っているファイルには出力できません。\n\n") + medium;
+    const struct {
+        QStringList args;
+        QString reason;
+    } cases[] = {
+        {{project, project}, projectRefused},
+        {{project, dir.filePath("link/P.vpj")}, projectRefused},
+        {{project, dir.filePath("m/../m/P.vpj"), "--edit-frame", "1"}, projectRefused},
+        {{project, medium}, mediumRefused},
+        {{project, dir.filePath("link/box.svg")}, mediumRefused},
+        {{project, "--save", medium}, mediumRefused},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.args.join(' ').toStdString());
+        const AuthorRun run = runAuthor(c.args);
+        EXPECT_EQ(run.code, 1);
+        EXPECT_TRUE(run.errors.contains(c.reason)) << run.errors.toStdString();
+        EXPECT_EQ(fileContents(project), projectBytes);
+        EXPECT_EQ(fileContents(medium), mediumBytes);
+    }
+    const AuthorRun again = runAuthor({project, "--save", project});
+    EXPECT_EQ(again.code, 0) << again.errors.toStdString();
+    const AuthorRun movie = runAuthor({project, dir.filePath("m/P.swf")});
+    EXPECT_EQ(movie.code, 0) << movie.errors.toStdString();
+    EXPECT_EQ(fileContents(medium), mediumBytes);
+}
+
+// An include that cannot be taken is told with its true reason, the line of
+// the directive and the name as written: missing, a folder or a pipe, a link
+// that leads back to itself, a cycle of includes, or nesting past the limit.
+TEST(VantorAuthor, AnIncludeThatCannotBeTakenSaysWhy)
+{
+    const struct {
+        const char *name;
+        QString why;
+    } cases[] = {
+        {"none.as", QStringLiteral("ファイルが見つかりません。\n（行番号：1）\n\n[none.as]")},
+        {"folder.as", QStringLiteral("通常のファイルではありません。\n（行番号：1）\n\n[folder.as]")},
+        {"loop.as", QStringLiteral("リンクが循環しています。\n（行番号：1）\n\n[loop.as]")},
+        {"self.as", QStringLiteral("循環参照です。（行番号：1）\n\n")},
+        {"deep0.as", QStringLiteral("インクルードの入れ子が深すぎます（32段まで）。（行番号：1）\n\n")},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        const QString project = projectWith(dir, ",stop();,", ",#include '" + QByteArray(c.name) + "',");
+        QDir(dir.path()).mkpath("p/folder.as");
+        ASSERT_TRUE(QFile::link(dir.filePath("p/loop2.as"), dir.filePath("p/loop.as")));
+        ASSERT_TRUE(QFile::link(dir.filePath("p/loop.as"), dir.filePath("p/loop2.as")));
+        writeTestFile(dir.filePath("p/self.as"), "#include 'self.as'\r\n");
+        for (int i = 0; i < 40; ++i)
+            writeTestFile(dir.filePath(QStringLiteral("p/deep%1.as").arg(i)),
+                          QStringLiteral("#include 'deep%1.as'\r\n").arg(i + 1).toUtf8());
+        writeTestFile(dir.filePath("p/deep40.as"), "stop();");
+        const AuthorRun run = runAuthor({project, dir.filePath("m.swf")});
+        EXPECT_EQ(run.code, 1);
+        EXPECT_TRUE(run.errors.contains(c.why)) << run.errors.toStdString();
+        EXPECT_FALSE(QFile::exists(dir.filePath("m.swf")));
     }
 }

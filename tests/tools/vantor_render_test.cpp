@@ -76,3 +76,17 @@ TEST(VantorRender, WritesTheFrameAtTheStageOrTheGivenSize)
     EXPECT_EQ(runRender({}), 2);
     EXPECT_EQ(runRender({dir.filePath("missing.swf"), out}), 1);
 }
+
+// The picture never takes the movie's place, under any spelling of its path.
+TEST(VantorRender, NeverWritesOverTheMovie)
+{
+    QTemporaryDir dir;
+    const QString in = dir.filePath("m.swf");
+    vantor::testing::writeTestFile(in, movie());
+    ASSERT_TRUE(QFile::link(in, dir.filePath("link.swf")));
+    for (const QString &out : {in, dir.filePath("./m.swf"), dir.filePath("link.swf")}) {
+        EXPECT_EQ(runRender({in, out}), 1) << out.toStdString();
+        EXPECT_EQ(vantor::testing::readTestFile(in), movie());
+    }
+    EXPECT_EQ(runRender({in, dir.filePath("m.png")}), 0);
+}

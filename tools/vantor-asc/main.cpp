@@ -2,6 +2,7 @@
 // Compiles one ActionScript file (UTF-8) and prints the action bytes in hex on
 // one line (exit 0), or the compiler's error text (exit 1).
 #include "ascompiler/ActionCompiler.h"
+#include "foundation/LineEnds.h"
 
 #include <QFile>
 #include <QString>
@@ -37,9 +38,9 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "vantor-asc: cannot read %s\n", path);
         return 2;
     }
-    QString source = QString::fromUtf8(file.readAll());
-    source.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    source.replace('\r', '\n');
+    // Every line end made LF in one pass, so a script of CR LF lines costs
+    // what the same script of LF lines costs.
+    const QString source = vantor::LfLineEnds(QString::fromUtf8(file.readAll()));
     const vantor::ActionCodeResult r = vantor::compileActionScript(source, version);
     if (r.ok) {
         std::printf("%s\n", r.bytes.toHex().constData());

@@ -8,7 +8,9 @@
 // the exit code is 0 on success, 1 on failure (a script that does not
 // compile among them: the movie would lack its actions) and 2 for a wrong
 // command line. A movie appears only when its run succeeded: a failed run
-// leaves no output file, and the one that was there, if any, as it was.
+// leaves no output file, and the one that was there, if any, as it was. An
+// output that is the project (for a movie) or one of its media is refused,
+// naming it.
 #include "authoring/AuthoringServices.h"
 #include "authoring/mdlSWFAuthoring.h"
 #include "foundation/AppFolder.h"
@@ -23,6 +25,7 @@
 #include "model/library/clsPropertyVector.h"
 #include "platform/MessageSink.h"
 #include "platform/SaveFile.h"
+#include "project/OutputClash.h"
 #include "project/ProjectFile.h"
 #include "project/ProjectState.h"
 
@@ -92,20 +95,22 @@ int writeMovieFile(const QString &out, const QString &shown, const QByteArray &b
 
 // The movie as the Authoring command compiles it, written only when the run
 // succeeded; otherwise the movie that was there stays as it was.
-int author(vantor::ProjectState &state, const QString &out, const QString &shown, const PrintingMessageSink &sink)
+int author(vantor::ProjectState &state, const QString &out, const QString &shown)
 {
     vantor::StringBuffer anchors;
     QByteArray movie;
+    // The window's rule: no movie from scripts that did not compile.
+    bool scriptsCompiled = true;
     try {
         movie = vantor::MakeSWFBytes(state.MainWidth() * 20, state.MainHeight() * 20, state.ProjectFrameRate(),
                                      *state.colSymbol(), *state.colMainLayer(), state.inFontAdmin(), nullptr,
-                                     vantor::GetFlgSWFCompress(), 0xFFFFFF, &anchors, true, false);
+                                     vantor::GetFlgSWFCompress(), 0xFFFFFF, &anchors, true, false, &scriptsCompiled);
     } catch (const vantor::VantorError &e) {
         std::fprintf(stderr, "cannot author %s: %d %s\n", qUtf8Printable(shown), e.number(),
                      qUtf8Printable(e.description()));
         return 1;
     }
-    if (sink.scriptFailed)
+    if (!scriptsCompiled)
         return 1;
     return writeMovieFile(out, shown, movie);
 }
@@ -151,17 +156,27 @@ int run(const QString &project, const QString &saveTo, const QString &movieOut, 
     }
     state.setProjectPath(path);
 
+    // An output that is the project (for a movie) or one of its media would
+    // destroy what the run is made from: refused, naming it.
+    const QString out = storedPath(movieOut.isEmpty() ? saveTo : movieOut);
+    const QString input = vantor::ProjectInputAt(state, out);
+    if (!input.isEmpty() && (!movieOut.isEmpty() || input != state.ProjectPath())) {
+        vantor::MsgBox(vantor::OutputClashText(state, input), vantor::Msg::Exclamation, QStringLiteral("Vantor"));
+        std::fprintf(stderr, "cannot write %s: it is %s\n", qUtf8Printable(movieOut.isEmpty() ? saveTo : movieOut),
+                     input == state.ProjectPath() ? "the project" : "a file of the project");
+        return 1;
+    }
+
     if (!movieOut.isEmpty()) {
         vantor::SetTargetSWFVersion(state.SWFVersion());
-        const QString out = storedPath(movieOut);
         // Refused before the work, as the project save refuses its file.
         if (const int err = vantor::saveRefusal(vantor::toHostPath(out)))
             return movieRefused(movieOut, err);
-        return frame ? editFrame(state, out, frame, *sink) : author(state, out, movieOut, *sink);
+        return frame ? editFrame(state, out, frame, *sink) : author(state, out, movieOut);
     }
 
     std::optional<vantor::VantorError> error;
-    if (!vantor::SaveProjectFile(state, storedPath(saveTo), &error)) {
+    if (!vantor::SaveProjectFile(state, out, &error)) {
         std::fprintf(stderr, "cannot save %s", qUtf8Printable(saveTo));
         if (error)
             std::fprintf(stderr, ": %d %s", error->number(), qUtf8Printable(error->description()));

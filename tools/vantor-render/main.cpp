@@ -7,7 +7,10 @@
 // 1 ... N in order as on the player's timer (its scripts and events run as
 // when playing, where without it frame N is sought), and every trace goes
 // to the standard output on a line of its own.
+#include "foundation/Files.h"
 #include "player/SwfPlayer.h"
+
+#include <QFileInfo>
 
 #include <QGuiApplication>
 #include <QImage>
@@ -108,6 +111,11 @@ int main(int argc, char **argv)
         return 1;
     }
     const QImage img = player.renderImage(size);
+    // The picture never takes the movie's place.
+    if (vantor::IsSameFile(QFileInfo(in).absoluteFilePath(), QFileInfo(out).absoluteFilePath())) {
+        std::fprintf(stderr, "cannot write %s: it is the movie\n", qPrintable(out));
+        return 1;
+    }
     if (!img.save(out, "PNG")) {
         std::fprintf(stderr, "cannot write %s\n", qPrintable(out));
         return 1;

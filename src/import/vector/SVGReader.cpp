@@ -1770,28 +1770,48 @@ static bool elementEnds(const QString &t, int &pos, const QString &name, int dep
     return SkipSvgContent(t, pos, name, [&](const QString &tag) { return elementEnds(t, pos, tag, depth + 1); });
 }
 
+// The line (1-based) of the text that position pos stands on.
+static qint32 svgLineAt(const QString &t, int pos)
+{
+    qint32 line = 1;
+    const int end = std::min<int>(pos, int(t.size()));
+    for (int i = 0; i < end; ++i)
+        if (t[i] == QLatin1Char('\n') || (t[i] == QLatin1Char('\r') && (i + 1 >= t.size() || t[i + 1] != QLatin1Char('\n'))))
+            ++line;
+    return line;
+}
+
 bool SVGReader::LoadSVGFile(const QString &hostPath, const QString &extension)
 {
     QByteArray bytes;
-    if (QFileInfo(toHostPath(hostPath)).size() > kMaxSvgFileSize)
+    // Each refusal keeps its reason (and where in the text it lies) for the
+    // failure report.
+    const auto refuse = [&hostPath](const QString &why) {
+        NoteLoadRefusal(hostPath, why);
         return false;
+    };
+    const QString tooLarge = QStringLiteral("ファイルが大きすぎます（%1バイトまで）。").arg(kMaxSvgFileSize);
+    if (QFileInfo(toHostPath(hostPath)).size() > kMaxSvgFileSize)
+        return refuse(tooLarge);
     try {
         if (extension == QLatin1String("svg")) {
             if (!ReadFileBytesUpTo(bytes, hostPath, kMaxSvgFileSize))
-                return false;
+                return refuse(QFileInfo(toHostPath(hostPath)).size() > kMaxSvgFileSize ? tooLarge
+                                                                                    : QStringLiteral("ファイルを読み込めません。"));
         } else {
             QByteArray head(2, '\0');
             if (ReadFileHead(head, hostPath) < 2)
-                return false;
+                return refuse(QStringLiteral("ファイルが短すぎます。"));
+            const QString broken = QStringLiteral("圧縮されたデータを展開できません。");
             if (quint8(head[0]) == 0x78) {
                 if (InflateFileToBytes(bytes, hostPath, kMaxSvgFileSize) != 0)
-                    return false;
+                    return refuse(broken);
             } else if (GunzipFileToBytes(bytes, hostPath, kMaxSvgFileSize) == 0) {
-                return false;
+                return refuse(broken);
             }
         }
-    } catch (const VantorError &) {
-        return false;
+    } catch (const VantorError &e) {
+        return refuse(e.description());
     }
     VectorProgressScope progress(hostPath);
     try {
@@ -1844,7 +1864,8 @@ bool SVGReader::LoadSVGFile(const QString &hostPath, const QString &extension)
         const int svg = rootElementAt(T, after);
         if (svg < 0 || !NormaliseSvgNamespaces(m_text, svg)) {
             m_ids.clear();
-            return false;
+            return refuse(svg < 0 ? QStringLiteral("svg要素がありません。")
+                                  : QStringLiteral("%1行目：svg要素の名前空間が不正です。").arg(svgLineAt(T, svg)));
         }
         m_v.setSvgText(m_text);
         int pos = svg + 4;
@@ -1888,17 +1909,22 @@ bool SVGReader::LoadSVGFile(const QString &hostPath, const QString &extension)
         m_v.setWidth(qint32((qint64(m_v.Width()) + SwfTwipsPerPixel - 1) / SwfTwipsPerPixel));
         m_v.setHeight(qint32((qint64(m_v.height()) + SwfTwipsPerPixel - 1) / SwfTwipsPerPixel));
         m_ids.clear();
-        return ok;
+        if (!ok && SkipSvgBlanks(T, rootEnd) >= T.size())
+            return refuse(QStringLiteral("%1行目で始まるsvg要素が閉じないうちにファイルが終わっています。")
+                              .arg(svgLineAt(T, svg)));
+        if (!ok)
+            return refuse(QStringLiteral("%1行目：タグが正しく書かれていません。").arg(svgLineAt(T, rootEnd)));
+        return true;
     } catch (const SvgRefusal &e) {
         // A refusal of the whole document keeps its reason for the report.
         NoteLoadRefusal(hostPath, e.description());
         m_ids.clear();
         m_v.setInVector(std::make_shared<clsVectorData>());
         return false;
-    } catch (const VantorError &) {
+    } catch (const VantorError &e) {
         m_ids.clear();
         m_v.setInVector(std::make_shared<clsVectorData>());
-        return false;
+        return refuse(e.description());
     }
 }
 

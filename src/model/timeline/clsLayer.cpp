@@ -1,6 +1,7 @@
 #include "model/timeline/clsLayer.h"
 
 #include "foundation/VBConvert.h"
+#include "foundation/VantorError.h"
 #include "foundation/clsCSV.h"
 #include "model/timeline/ProjectFileVersion.h"
 #include "model/timeline/RecordCells.h"
@@ -102,6 +103,12 @@ QString clsLayer::OnEventName() const
         if (e.code == eOnEvent())
             return QLatin1String(e.name);
     return QStringLiteral("press");
+}
+
+bool clsLayer::IsOnEventName(const QString &name)
+{
+    return std::any_of(std::begin(kEvents), std::end(kEvents),
+                       [&name](const EventName &e) { return name == QLatin1String(e.name); });
 }
 
 void clsLayer::setOnEventName(const QString &name)
@@ -617,8 +624,15 @@ void clsLayer::Load(clsCSV &csv)
     setExpText(QString());
     record::stepRight(csv);
     if (ProjectFileVersion() >= FileVersionGate::V0_5_24) {
-        if (m_symbol->eType() == SymbolTypeCode::Button)
+        if (m_symbol->eType() == SymbolTypeCode::Button) {
+            // A name outside the events would be read, and saved again, as
+            // "press": the file is refused at the cell instead.
+            const QString name = record::peek(csv);
+            if (!IsOnEventName(name))
+                raiseBadFile(QStringLiteral("clsLayer"),
+                             QStringLiteral("ボタンのイベント名「%1」は使えません。").arg(name));
             setOnEventName(record::take(csv));
+        }
     } else {
         setEOnEvent(1024);
     }

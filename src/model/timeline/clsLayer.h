@@ -50,6 +50,8 @@ public:
     // Unknown codes read "press"; unknown names (case-sensitive) set 1024.
     QString OnEventName() const;
     void setOnEventName(const QString &name);
+    // name is one of the button events (exact, case-sensitive).
+    static bool IsOnEventName(const QString &name);
 
     // The folder-line table of the layer-table row; a folder layer takes its
     // own LayerCount off the entry of its depth.

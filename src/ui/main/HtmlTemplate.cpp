@@ -121,6 +121,8 @@ HtmlPageOptions HtmlPageOptions::checked() const
                               QStringLiteral("TL"), QStringLiteral("TR"), QStringLiteral("BL"), QStringLiteral("BR")},
                      none);
     o.wmode = inSet(wmode, {none, QStringLiteral("opaque"), QStringLiteral("transparent")}, none);
+    // A unit the page cannot size by would leave its placeholders in the page.
+    o.SizeUnit = inSet(SizeUnit, {none, QStringLiteral("pixel"), QStringLiteral("percent")}, none);
     return o;
 }
 

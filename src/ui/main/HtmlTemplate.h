@@ -13,7 +13,7 @@
 namespace vantor {
 
 struct HtmlPageOptions {
-    QString SizeUnit;      // "", "pixel" or "percent"; any other unit leaves the size placeholders
+    QString SizeUnit;      // "", "pixel" or "percent"; any other unit is read as ""
     qint32 WIDTH = 0;
     qint32 HEIGHT = 0;
     QString align;         // "", "left", "right", "top", "bottom"

@@ -13,6 +13,7 @@
 #include "model/timeline/ProjectSWFVersion.h"
 #include "platform/MessageSink.h"
 #include "platform/codepage.h"
+#include "project/OutputClash.h"
 #include "swf/format/SWFTwips.h"
 #include "ui/controls/PictureBox.h"
 #include "ui/main/CanvasProgress.h"
@@ -72,12 +73,13 @@ void frmMain::mnuAuthoring_Click()
     }
     if (path.isEmpty())
         return;
-    if (!project.isEmpty() && path == project) {
-        // The movie would replace the project it is made from.
-        MsgBox(QStringLiteral("プロジェクトファイルにはSWFファイルを出力できません。\r\n\r\n") + toHostPath(path),
-               Msg::Exclamation, ApplicationTitle());
-        return;
-    }
+    // The movie and its page may not overwrite what the movie is made from.
+    const QString pagePath = GetFolderPath(path) + GetFileTitle(path) + QStringLiteral(".html");
+    for (const QString &output : GetFlgMakeHTML() ? QStringList{path, pagePath} : QStringList{path})
+        if (const QString input = ProjectInputAt(m_project, output); !input.isEmpty()) {
+            MsgBox(OutputClashText(m_project, input), Msg::Exclamation, ApplicationTitle());
+            return;
+        }
     guarded(QStringLiteral("Sub mnuAuthoring_Click()"), [&] {
         commonPreparation();
         QElapsedTimer clock;
@@ -85,14 +87,22 @@ void frmMain::mnuAuthoring_Click()
         StringBuffer anchors;
         // The compiler draws its progress in the status bar.
         CanvasProgress status(m_picStatus);
+        bool scriptsCompiled = true;
         MakeSWF(m_project.MainWidth() * SwfTwipsPerPixel, m_project.MainHeight() * SwfTwipsPerPixel,
                 m_project.ProjectFrameRate(), *m_project.colSymbol(), *m_project.colMainLayer(),
-                m_project.inFontAdmin(), path, &status, GetFlgSWFCompress(), White, &anchors, true, false);
+                m_project.inFontAdmin(), path, &status, GetFlgSWFCompress(), White, &anchors, true, false, false,
+                &scriptsCompiled);
+        if (!scriptsCompiled) {
+            // The script errors were shown; a movie without their actions
+            // would pass for the project's movie: none is written.
+            MsgBox(QStringLiteral("スクリプトエラーがあるため、SWFファイルを生成しませんでした。\r\n\r\n") + toDisplayPath(path),
+                   Msg::Exclamation, ApplicationTitle());
+            return;
+        }
         if (GetFlgMakeHTML()) {
             if (std::optional<QString> page = ReadHtmlTemplate()) {
                 FillHTMLTemplate(*page, GetFileName(path), m_project.MainWidth(), m_project.MainHeight(),
                                  anchors.ToString(), ProjectSWFVersion(), HtmlPageOptions::FromSettings());
-                const QString pagePath = GetFolderPath(path) + GetFileTitle(path) + QStringLiteral(".html");
                 if (!writePage(*page, pagePath))
                     MsgBox(QStringLiteral("HTMLファイルが保存できませんでした。\r\n\r\n") + toHostPath(pagePath),
                            Msg::Exclamation, ApplicationTitle());

@@ -228,14 +228,26 @@ void frmMain::StartupLayout()
     m_geo.editFrameBorderTop = background ? twipsToPixels(background->BorderTop()) : DefaultFrameBorderTop;
     // The canvas starts level with the docked panel's content, as every layout puts it.
     m_geo.canvas.moveTop(m_geo.editFrame.top() + m_geo.editFrameBorderTop);
-    m_geo.symbol.setWidth(std::clamp(twipsToPixels(GetSymbolFrameWidth()), MainLayout::Splitter1Min, MainLayout::Splitter1Max));
-    m_geo.dataTbl.setWidth(std::clamp(twipsToPixels(GetLayerTblWidth()), MainLayout::Splitter2MinWidth,
-                                      MainLayout::Splitter2MaxWidth));
+    // A stored size larger than the splitter can make (a damaged or
+    // hand-edited file) would squash the panels beside it: the default
+    // stands in, and is what the close writes back. A smaller one is the
+    // splitter's least, as the splitter itself puts it.
+    const auto fitting = [](qint32 storedTwips, qint32 defaultTwips, int least, int most) {
+        const int stored = twipsToPixels(storedTwips);
+        return std::clamp(stored > most ? twipsToPixels(defaultTwips) : stored, least, most);
+    };
+    m_geo.symbol.setWidth(fitting(GetSymbolFrameWidth(), DefaultSymbolFrameWidth, MainLayout::Splitter1Min,
+                                  MainLayout::Splitter1Max));
+    m_geo.dataTbl.setWidth(fitting(GetLayerTblWidth(), DefaultLayerTblWidth, MainLayout::Splitter2MinWidth,
+                                   MainLayout::Splitter2MaxWidth));
     MainLayout::MovefraSymbolWidth(m_geo);
     // A height below the bar's least position puts the bar there.
     m_geo.splitter4Max = std::max(m_geo.splitter4Min, m_geo.H - MainLayout::CanvasBottomGap - MainLayout::MinCanvasHeight -
                                                           DefaultFrameBorderTop - MainLayout::BarThickness);
-    MainLayout::Splitter4Change(m_geo, MainLayout::StartSplitter4(m_geo, twipsToPixels(GetLayerTblHeight())));
+    const int storedHeight = twipsToPixels(GetLayerTblHeight());
+    const int height = storedHeight > MainLayout::StartSplitter4(m_geo, storedHeight) ? twipsToPixels(DefaultLayerTblHeight)
+                                                                                      : storedHeight;
+    MainLayout::Splitter4Change(m_geo, MainLayout::StartSplitter4(m_geo, height));
     m_splitter[3]->setTop(m_geo.splitter4.top());
     if (GetSymbolFrameHeightMode() != 0) {
         m_geo.splitter3.moveTop(m_geo.canvas.top() + 1);

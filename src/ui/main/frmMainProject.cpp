@@ -7,6 +7,8 @@
 #include "foundation/Files.h"
 #include "foundation/VantorError.h"
 #include "platform/MessageSink.h"
+#include "platform/RegularFile.h"
+#include "platform/SaveFile.h"
 #include "project/ProjectFile.h"
 #include "model/timeline/SymbolTypeCode.h"
 #include "ui/controls/PictureBox.h"
@@ -20,6 +22,7 @@
 #include "ui/shell/HandlerErrors.h"
 
 #include <QAction>
+#include <QFileInfo>
 #include <QCheckBox>
 #include <QMenu>
 #include <QScrollBar>
@@ -125,8 +128,10 @@ bool frmMain::openProjectFile(const QString &given)
     if (path.isEmpty()) {
         path = ShowOpenFileDialog(this, OpenFilter, QString(), QString(), QStringLiteral("プロジェクトを開く"), 0, 0);
     } else if (!FileExists(path)) {
-        MsgBox(QStringLiteral("ファイルが見つかりません。\r\n\r\n") + toHostPath(path), Msg::Exclamation,
-               ApplicationTitle());
+        const QString why = whyNoFile(toHostPath(path));
+        MsgBox((why.isEmpty() ? QStringLiteral("ファイルが見つかりません。") : why) + QStringLiteral("\r\n\r\n")
+                   + toHostPath(path),
+               Msg::Exclamation, ApplicationTitle());
         path.clear();
     }
     if (path.isEmpty())
@@ -136,6 +141,9 @@ bool frmMain::openProjectFile(const QString &given)
     std::shared_ptr<const TimelineSource> openedTimeline;
     if (!LoadProjectFile(m_project, path, &openedTimeline))
         return false;
+    // What saves of an earlier run left there when they were killed goes
+    // now, not only when a later save in the folder finds it stale.
+    removeEarlierRunsTemporaries(QFileInfo(toHostPath(path)).absolutePath());
     m_project.setProjectPath(path);
     m_state.editIndex = 0;
     m_editSymbol = nullptr;

@@ -19,6 +19,9 @@
 #include "model/timeline/clsLayer.h"
 #include "model/timeline/clsUndoRedo.h"
 #include "platform/MessageSink.h"
+#include "platform/RegularFile.h"
+#include "platform/SaveFile.h"
+#include "platform/profile.h"
 #include "platform/instance.h"
 #include "player/SwfPlayer.h"
 #include "project/ProjectFile.h"
@@ -117,6 +120,8 @@ void frmMain::runStages()
 
     // 6: the option copies.
     StartupLog::CheckInjected(6);
+    // The settings' folder loses what killed saves of an earlier run left.
+    removeEarlierRunsTemporaries(QFileInfo(AppIniPath()).absolutePath());
     m_project.setUndoRedoType(GetUndoRedoType() ? 1 : 0);
     m_state.GridWidth = GetGridWidth();
     m_state.flgMouseSelect = GetFlgMouseSelect();
@@ -405,14 +410,27 @@ instance::HandOff frmMain::takeHandOff(const QString &message)
     // learns it.
     if (handOffsRefused())
         return instance::HandOff::Busy;
-    // A text that names no project, or names a pipe, a folder or a device
-    // (whose reading could hang the window), is not taken. A file that is
-    // not there is taken: the window says it is missing.
+    // A text that names no project is not taken; nor a file that is not
+    // there, or a pipe, a folder or a device (whose reading could hang the
+    // window): the window says why, and the second start learns it.
     const QString path = CommandLinePath::ProjectPath(message);
     if (path.isEmpty())
         return instance::HandOff::NotAProject;
-    if (const QFileInfo file(toHostPath(path)); file.exists() && !file.isFile())
-        return instance::HandOff::NotAProject;
+    const QFileInfo file(toHostPath(path));
+    if (!file.exists() || !file.isFile()) {
+        const bool missing = !file.exists();
+        const QString why = whyNoFile(file.absoluteFilePath());
+        // Shown once the socket's handler has returned, as the opening is.
+        QMetaObject::invokeMethod(
+            this,
+            [this, why, path] {
+                guarded(QStringLiteral("Sub Form_LinkExecute()"), [&] {
+                    MsgBox(why + QStringLiteral("\r\n\r\n") + toDisplayPath(path), Msg::Exclamation, ApplicationTitle());
+                });
+            },
+            Qt::QueuedConnection);
+        return missing ? instance::HandOff::Missing : instance::HandOff::NotAFile;
+    }
     // Opening asks questions and shows messages, whose event loops must not
     // run under the socket's handler (the socket may go meanwhile): the
     // project opens once the handler has returned.
@@ -457,6 +475,10 @@ bool frmMain::Form_QueryUnload()
         }
     }
     step(QStringLiteral("SavePrompt"));
+    // Every setting the windows store from here on is written at once, at
+    // the end: a settings file of many sections costs one write, not one
+    // per key.
+    const ProfileWriteBatch settingsAtOnce;
     for (QWidget *w : QApplication::topLevelWidgets())
         if (qobject_cast<frmProgress *>(w))
             w->close();

@@ -1,6 +1,7 @@
 #include "VectorTestUtil.h"
 
 #include "foundation/Compression.h"
+#include "foundation/LoadRefusal.h"
 #include "swf/clsSWFTFillFocalRadial.h"
 
 #include <QRegularExpression>
@@ -546,6 +547,38 @@ TEST(SVGReader, CompressedFilesReadLikeText)
     }
     clsVector broken;
     EXPECT_FALSE(broken.LoadFromFile(files.write("b.svgz", QByteArray("\x1f\x8b\x08\x00garbage", 12))));
+}
+
+// A document the reader refuses is told with the file, where in it the
+// fault lies and what it is, plain or compressed.
+TEST(SVGReader, ABrokenDocumentIsToldWhereAndWhy)
+{
+    VectorFiles files;
+    QByteArray zlibCut = "<svg width=\"10\" height=\"10\">\n<rect width=\"1\" height=\"1\"/>\n</svg>\n";
+    ASSERT_EQ(CompressBytes(zlibCut), 0);
+    zlibCut.chop(8);
+    const struct {
+        const char *name;
+        QByteArray bytes;
+        QString why;
+    } cases[] = {
+        {"cut.svg", "<?xml version=\"1.0\"?>\r\n<svg width=\"10\" height=\"10\">\r\n<g>\r\n",
+         QStringLiteral("2行目で始まるsvg要素が閉じないうちにファイルが終わっています。")},
+        {"tag.svg", "<svg width=\"10\"\n height=\"10\">\n\n<g fill=red></g></svg>",
+         QStringLiteral("4行目：タグが正しく書かれていません。")},
+        {"none.svg", "<html><body>no picture</body></html>", QStringLiteral("svg要素がありません。")},
+        {"empty.svgz", "", QStringLiteral("ファイルが短すぎます。")},
+        {"gzip.svgz", QByteArray("\x1f\x8b\x08\x00garbage", 12), QStringLiteral("圧縮されたデータを展開できません。")},
+        {"zlib.svgz", zlibCut, QStringLiteral("圧縮されたデータを展開できません。")},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = files.write(QString::fromLatin1(c.name), c.bytes);
+        clsVector v;
+        EXPECT_FALSE(v.LoadFromFile(path));
+        EXPECT_EQ(TakeLoadFailureText(path),
+                  QStringLiteral("ファイルの読み込みに失敗しました。\r\n\r\n") + path + QStringLiteral("\r\n") + c.why);
+    }
 }
 
 TEST(SVGReader, HostileDocumentsAreRefusedQuickly)

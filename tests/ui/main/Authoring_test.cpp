@@ -130,6 +130,88 @@ TEST_F(AuthoringTest, CancelledOrOntoTheProjectNothingIsWritten)
     EXPECT_TRUE(recording->requests[0].options.file.isEmpty());
 }
 
+// Neither the movie nor its page may overwrite what the movie is made
+// from: the project (under any spelling of its path) or one of its media.
+// Each is refused before any work, naming the file, which stays as it was.
+TEST_F(AuthoringTest, NoOutputOverwritesTheProjectOrItsMedia)
+{
+    putIni("[Setting]\r\nflgMakeHTML=1\r\n");
+    shipTemplate();
+    QDir().mkpath(file("m"));
+    ASSERT_TRUE(QFile::copy(Fixture, file("m/page.html")));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(VANTOR_TEST_DATA "/authoring/box.svg"), file("m/box.svg")));
+    ASSERT_TRUE(QFile::link(file("m"), file("link")));
+    const auto bytesOf = [](const QString &path) {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    const QByteArray project = bytesOf(file("m/page.html"));
+    const QByteArray medium = bytesOf(file("m/box.svg"));
+    frmMain &w = start();
+    ASSERT_TRUE(w.OpenProject(toStoredPath(file("m/page.html"))));
+    const struct {
+        QString output;
+        QString named;
+    } cases[] = {
+        {file("m/page.html"), QStringLiteral("プロジェクトファイルには出力できません。\r\n\r\n") + file("m/page.html")},
+        {file("link/page.html"), QStringLiteral("プロジェクトファイルには出力できません。\r\n\r\n") + file("m/page.html")},
+        // The movie's page would be the project.
+        {file("m/page.swf"), QStringLiteral("プロジェクトファイルには出力できません。\r\n\r\n") + file("m/page.html")},
+        {file("m/box.svg"),
+         QStringLiteral("プロジェクトで使っているファイルには出力できません。\r\n\r\n") + file("m/box.svg")},
+        {file("link/box.svg"),
+         QStringLiteral("プロジェクトで使っているファイルには出力できません。\r\n\r\n") + file("m/box.svg")},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.output.toStdString());
+        sink->entries.clear();
+        answer(c.output);
+        ASSERT_TRUE(chooseMenu(w, {"ファイル(F)", "SWFファイル生成(M)"}));
+        ASSERT_EQ(sink->entries.size(), 1u);
+        EXPECT_EQ(sink->entries[0].text, c.named);
+        EXPECT_EQ(bytesOf(file("m/page.html")), project);
+        EXPECT_EQ(bytesOf(file("m/box.svg")), medium);
+        EXPECT_FALSE(QFile::exists(file("m/page.swf")));
+    }
+    // Another name beside them is written, page and all.
+    sink->entries.clear();
+    answer(file("m/out.swf"));
+    ASSERT_TRUE(chooseMenu(w, {"ファイル(F)", "SWFファイル生成(M)"}));
+    EXPECT_TRUE(sink->entries.empty());
+    EXPECT_TRUE(QFile::exists(file("m/out.swf")));
+    EXPECT_TRUE(QFile::exists(file("m/out.html")));
+}
+
+// A script that does not compile is told, and no movie is written (nor its
+// page): a movie without its actions would pass for the project's. The one
+// that was there stays.
+TEST_F(AuthoringTest, AScriptErrorWritesNoMovie)
+{
+    putIni("[Setting]\r\nflgMakeHTML=1\r\n");
+    shipTemplate();
+    frmMain &w = startWithFixture();
+    for (const auto &layer : *w.project().colMainLayer())
+        for (const auto &span : layer->Spans())
+            if (auto action = span->ObjectAs<clsObjFrameAction>())
+                action->inScript()->setScript(QStringLiteral("stop(;"));
+    vantor::testing::writeTestFile(file("out.swf"), "old movie");
+    answer(file("out.swf"));
+    w.ShowStatusText(QStringLiteral("before"));
+    ASSERT_TRUE(chooseMenu(w, {"ファイル(F)", "SWFファイル生成(M)"}));
+    ASSERT_EQ(sink->entries.size(), 2u);
+    EXPECT_EQ(sink->entries[0].title, QStringLiteral("スクリプトエラー"));
+    EXPECT_TRUE(sink->entries[0].text.startsWith(QStringLiteral("文法に誤りがあります。\r\nフレームアクション（フレーム 10）")))
+        << qPrintable(sink->entries[0].text);
+    EXPECT_EQ(sink->entries[1].text,
+              QStringLiteral("スクリプトエラーがあるため、SWFファイルを生成しませんでした。\r\n\r\n") + file("out.swf"));
+    QFile old(file("out.swf"));
+    ASSERT_TRUE(old.open(QIODevice::ReadOnly));
+    EXPECT_EQ(old.readAll(), QByteArray("old movie"));
+    EXPECT_FALSE(QFile::exists(file("out.html")));
+    // No time is shown for a movie that was not made.
+    EXPECT_TRUE(w.statusText().isEmpty()) << qPrintable(w.statusText());
+}
+
 TEST_F(AuthoringTest, PreviewsGoToTheWorkFolderAndTheDesktop)
 {
     shipTemplate();

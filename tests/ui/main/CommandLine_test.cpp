@@ -98,9 +98,13 @@ TEST_F(HandOffTest, ASecondStartReachesTheRunningWindow)
     qputenv("XDG_RUNTIME_DIR", dir.path().toLocal8Bit());
     frmMain &w = startRecording();
     ASSERT_TRUE(w.listenForHandOffs());
-    EXPECT_EQ(secondStart(QStringLiteral("\"/tmp/a b.vpj\"")), instance::HandOff::Taken);
+    const QString project = dir.filePath(QStringLiteral("a b.vpj"));
+    QFile f(project);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.close();
+    EXPECT_EQ(secondStart(QLatin1Char('"') + project + QLatin1Char('"')), instance::HandOff::Taken);
     ASSERT_EVENTUALLY_EQ(opened.size(), 1);
-    EXPECT_EQ(opened.first(), QStringLiteral("\\tmp\\a b.vpj"));
+    EXPECT_EQ(opened.first(), toStoredPath(project));
     // Dropped while a modal window is open: the second start hears it.
     {
         ModalScope modal(&w);
@@ -108,14 +112,23 @@ TEST_F(HandOffTest, ASecondStartReachesTheRunningWindow)
         QTest::qWait(200);
     }
     EXPECT_EQ(opened.size(), 1);
-    // A pipe or a folder named as the project is not opened, and not said
-    // to be; nor a text that names no project.
+    // A pipe, a folder or a missing file named as the project is not opened,
+    // and not said to be: the window says why, and the second start hears
+    // it; nor a text that names no project.
+    sink->entries.clear();
     const QString pipe = dir.filePath(QStringLiteral("pipe.vpj"));
     ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
-    EXPECT_EQ(secondStart(pipe), instance::HandOff::NotAProject);
-    EXPECT_EQ(secondStart(dir.path()), instance::HandOff::NotAProject);
+    const QString missing = dir.filePath(QStringLiteral("gone.vpj"));
+    EXPECT_EQ(secondStart(pipe), instance::HandOff::NotAFile);
+    EXPECT_EQ(secondStart(dir.path()), instance::HandOff::NotAFile);
+    EXPECT_EQ(secondStart(missing), instance::HandOff::Missing);
     EXPECT_EQ(secondStart(QStringLiteral("-x")), instance::HandOff::NotAProject);
+    ASSERT_EVENTUALLY_EQ(sink->entries.size(), 3u);
+    EXPECT_EQ(sink->entries[0].text, QStringLiteral("通常のファイルではありません。\r\n\r\n") + pipe);
+    EXPECT_EQ(sink->entries[1].text, QStringLiteral("通常のファイルではありません。\r\n\r\n") + dir.path());
+    EXPECT_EQ(sink->entries[2].text, QStringLiteral("ファイルが見つかりません。\r\n\r\n") + missing);
     QTest::qWait(200);
+    EXPECT_EQ(sink->entries.size(), 3u);
     EXPECT_EQ(opened.size(), 1);
     window.reset();
     qunsetenv("XDG_RUNTIME_DIR");

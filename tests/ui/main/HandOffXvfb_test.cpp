@@ -23,6 +23,7 @@
 #include <QProcess>
 
 #include <future>
+#include <sys/stat.h>
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
@@ -180,6 +181,10 @@ protected:
         const QString said = QString::fromUtf8(second.readAllStandardError());
         if (expected == instance::HandOff::Busy)
             EXPECT_TRUE(said.contains(QStringLiteral("ダイアログを表示している"))) << said.toStdString();
+        if (expected == instance::HandOff::Missing)
+            EXPECT_TRUE(said.contains(QStringLiteral("開けませんでした。ファイルが見つかりません。"))) << said.toStdString();
+        if (expected == instance::HandOff::NotAFile)
+            EXPECT_TRUE(said.contains(QStringLiteral("開けませんでした。通常のファイルではありません。"))) << said.toStdString();
     }
 
     // Every text the library's grid shows.
@@ -316,8 +321,12 @@ TEST_F(HandOffXvfbTest, XvfbADamagedHandOffIsReportedAndTheOpenProjectStays)
         QStringList expected;
         if (changed)
             expected << ChangedQuestion;
-        expected << InvalidProjectFileText();
-        EXPECT_EQ(answers.texts, expected);
+        ASSERT_EQ(answers.texts.size(), expected.size() + 1);
+        EXPECT_EQ(answers.texts.mid(0, expected.size()), expected);
+        // The report names the file and where it stopped.
+        EXPECT_TRUE(answers.texts.last().startsWith(InvalidProjectFileText() + QStringLiteral("\r\n\r\n")
+                                                    + toHostPath(damaged) + QStringLiteral("\r\n")))
+            << qPrintable(answers.texts.last());
         EXPECT_EQ(answers.titles.last(), InvalidProjectFileTitle());
         QTest::qWait(100);
         ASSERT_TRUE(window) << "the window is gone";
@@ -364,4 +373,53 @@ TEST_F(HandOffXvfbTest, XvfbAHandOffWhileADialogIsOpenIsDropped)
     QTest::qWait(200);
     EXPECT_EQ(w.windowTitle(), caption(a));
     EXPECT_EQ(w.project().ProjectPath(), a);
+}
+
+// A later start naming a folder, a pipe or a file that is not there: the
+// running window says why it cannot open it, in its own message box, and
+// keeps its project; the later start says so too and fails. A later start
+// naming nothing hands nothing over, and fails as well.
+TEST_F(HandOffXvfbTest, XvfbAHandOffOfNoFileIsToldByTheWindowAndFailsTheLaterStart)
+{
+    if (!realDisplay())
+        GTEST_SKIP() << "needs an X server";
+    const QString a = projectFile(QStringLiteral("a.vpj"), {QStringLiteral("スプライトA")}, 320);
+    const QString folder = dir.filePath(QStringLiteral("folder.vpj"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString pipe = dir.filePath(QStringLiteral("pipe.vpj"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    const QString missing = dir.filePath(QStringLiteral("missing.vpj"));
+    frmMain &w = startWith(a);
+    const struct {
+        QString path, why;
+        instance::HandOff answer;
+    } cases[] = {
+        {folder, QStringLiteral("通常のファイルではありません。"), instance::HandOff::NotAFile},
+        {pipe, QStringLiteral("通常のファイルではありません。"), instance::HandOff::NotAFile},
+        {missing, QStringLiteral("ファイルが見つかりません。"), instance::HandOff::Missing},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.path.toStdString());
+        MessageBoxAnswers answers;
+        answers.answer(QMessageBox::Ok, QStringLiteral("no-file"));
+        secondStart(toStoredPath(c.path), c.answer);
+        ASSERT_EVENTUALLY(answers.done());
+        EXPECT_EQ(answers.texts, QStringList{c.why + QStringLiteral("\r\n\r\n") + c.path});
+        EXPECT_EQ(w.project().ProjectPath(), a);
+        EXPECT_EQ(w.windowTitle(), caption(a));
+    }
+    const QString program = QStringLiteral(VANTOR_PROGRAM_DIR "/vantor");
+    if (QFileInfo(program).isExecutable()) {
+        QProcess second;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), dir.path());
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        second.setProcessEnvironment(env);
+        second.start(program, {});
+        ASSERT_TRUE(second.waitForStarted(10000));
+        ASSERT_EVENTUALLY_WITHIN(second.state() == QProcess::NotRunning, 20000);
+        EXPECT_EQ(second.exitCode(), 1);
+        EXPECT_TRUE(QString::fromUtf8(second.readAllStandardError()).contains(QStringLiteral("起動中のウィンドウがあります。")));
+    }
+    shot(w, QStringLiteral("no-file-handed-over"));
 }

@@ -64,7 +64,10 @@ TEST(FillHTMLTemplate, SizeUnits)
         {QString(), QStringLiteral("w=550 h=400")},
         {QStringLiteral("pixel"), QStringLiteral("w=80 h=60")},
         {QStringLiteral("percent"), QStringLiteral("w=80% h=60%")},
-        {QStringLiteral("em"), QStringLiteral("w=<<WIDTH>> h=<<HEIGHT>>")},
+        {QStringLiteral("PERCENT"), QStringLiteral("w=80% h=60%")},
+        // A unit outside the set is the default: the movie's own size.
+        {QStringLiteral("em"), QStringLiteral("w=550 h=400")},
+        {QStringLiteral("pixels"), QStringLiteral("w=550 h=400")},
     };
     for (const Case &c : cases) {
         HtmlPageOptions o;

@@ -29,6 +29,10 @@
 #include <QMenu>
 #include <QTest>
 
+#include <ctime>
+#include <fcntl.h>
+#include <sys/stat.h>
+
 using namespace vantor;
 using vantor::testing::chooseMenu;
 using vantor::testing::RecordingShellWindowTest;
@@ -230,7 +234,10 @@ TEST_F(ProjectCommandsTest, ADamagedFileLeavesTheOpenProjectAsItWas)
     ASSERT_TRUE(chooseMenu(w, {"ファイル(F)", "プロジェクトを開く(O)"}));
     // Asked about the change first (answered No), then the report.
     ASSERT_EQ(sink->entries.size(), 2u);
-    EXPECT_EQ(sink->entries[1].text, InvalidProjectFileText());
+    // The report names the file and where it stopped.
+    EXPECT_TRUE(sink->entries[1].text.startsWith(InvalidProjectFileText() + QStringLiteral("\r\n\r\n") + file("cut.vpj")
+                                                 + QStringLiteral("\r\n")))
+        << qPrintable(sink->entries[1].text);
     EXPECT_EQ(sink->entries[1].title, InvalidProjectFileTitle());
     EXPECT_EQ(w.windowTitle(), QStringLiteral("Vantor [") + file("good.vpj") + QLatin1Char(']'));
     EXPECT_EQ(w.project().ProjectPath(), toStoredPath(file("good.vpj")));
@@ -260,6 +267,38 @@ TEST_F(ProjectCommandsTest, OpenAsksForAFileOrReportsAMissingOne)
     EXPECT_EQ(sink->entries[0].text, QStringLiteral("ファイルが見つかりません。\r\n\r\n") + file("gone.vpj"));
     EXPECT_EQ(recording->requests.size(), 1u);
     EXPECT_EQ(w.windowTitle(), frmMain::MainCaption());
+    // A link that leads back to itself is told as what it is.
+    ASSERT_TRUE(QFile::link(file("loop2.vpj"), file("loop.vpj")));
+    ASSERT_TRUE(QFile::link(file("loop.vpj"), file("loop2.vpj")));
+    sink->entries.clear();
+    EXPECT_FALSE(w.OpenProject(toStoredPath(file("loop.vpj"))));
+    ASSERT_EQ(sink->entries.size(), 1u);
+    EXPECT_EQ(sink->entries[0].text, QStringLiteral("リンクが循環しています。\r\n\r\n") + file("loop.vpj"));
+}
+
+// A save killed in an earlier run left its complete copy hidden beside the
+// project: opening the project from the menu takes it away, and leaves a
+// copy this run may still be writing.
+TEST_F(ProjectCommandsTest, OpeningAProjectRemovesWhatKilledSavesLeftBesideIt)
+{
+    // Its own folder: the settings' folder is cleared at the start.
+    ASSERT_TRUE(QDir().mkpath(file("p")));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(VANTOR_TEST_DATA "/project/small.vpj"), file("p/big.vpj")));
+    const QString left = file("p/.big.vpj.vantor-K1lled");
+    const QString fresh = file("p/.big.vpj.vantor-Fresh1");
+    vantor::testing::writeTestFile(left, QByteArray(1 << 20, 'x'));
+    vantor::testing::writeTestFile(fresh, "x");
+    struct timespec times[2];
+    times[0].tv_sec = times[1].tv_sec = ::time(nullptr) - 3600 * 24;
+    times[0].tv_nsec = times[1].tv_nsec = 0;
+    ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(left).constData(), times, 0), 0);
+    frmMain &w = start();
+    EXPECT_TRUE(QFile::exists(left));
+    answer(file("p/big.vpj"));
+    ASSERT_TRUE(chooseMenu(w, {"ファイル(F)", "プロジェクトを開く(O)"}));
+    EXPECT_EQ(w.project().ProjectPath(), toStoredPath(file("p/big.vpj")));
+    EXPECT_FALSE(QFile::exists(left));
+    EXPECT_TRUE(QFile::exists(fresh));
 }
 
 TEST_F(ProjectCommandsTest, AFailedSaveSaysWhyAndKeepsTheChanges)

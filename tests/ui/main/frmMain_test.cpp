@@ -4,6 +4,7 @@
 #include "MainWindowFixture.h"
 #include "ui/MenuPath.h"
 
+#include "foundation/GdiPainter.h"
 #include "foundation/ProgramVersion.h"
 #include "ui/script/frmScriptEditor.h"
 #include "ui/controls/clsCmdPictureBox.h"
@@ -190,6 +191,27 @@ TEST_F(MainWindowTest, ALayerTableHeightBelowTheMinimumPutsTheBarThere)
     frmMain &w = start();
     EXPECT_EQ(w.imgSplitter(4)->y(), w.geometryRecord().splitter4Min);
     EXPECT_EQ(w.geometryRecord().splitter4Min, MainLayout::Splitter4MinRows + MainLayout::TopBand + MainLayout::ScrollBarThickness);
+}
+
+// Panel sizes larger than the splitters can make (a damaged or hand-edited
+// settings file) would squash the canvas: the defaults stand in, and the
+// close writes the defaults back, not the absurd values.
+TEST_F(MainWindowTest, PanelSizesThatDoNotFitAreNotKept)
+{
+    putIni("[Setting]\r\nSymbolFrameWidth=2147483647\r\nLayerTblWidth=99999999\r\nLayerTblHeight=99999999\r\n");
+    frmMain &w = start();
+    EXPECT_EQ(w.geometryRecord().symbol.width(), twipsToPixels(3480));
+    EXPECT_EQ(w.picDataTbl()->width(), twipsToPixels(4170));
+    EXPECT_EQ(w.imgSplitter(4)->y(), twipsToPixels(5610));
+    EXPECT_GE(w.picFraCanvas()->height(), MainLayout::StartCanvasHeight);
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    QDir().mkpath(QStringLiteral("/tmp/shots/h86"));
+    w.grab().save(QStringLiteral("/tmp/shots/h86/absurd-panel-sizes.png"));
+    EXPECT_TRUE(w.close());
+    EXPECT_EQ(ini(QStringLiteral("Setting"), QStringLiteral("SymbolFrameWidth")), QStringLiteral("3480"));
+    EXPECT_EQ(ini(QStringLiteral("Setting"), QStringLiteral("LayerTblWidth")), QStringLiteral("4170"));
+    EXPECT_EQ(ini(QStringLiteral("Setting"), QStringLiteral("LayerTblHeight")), QStringLiteral("5610"));
 }
 
 TEST_F(MainWindowTest, ResizingKeepsTheCanvasUsable)

@@ -166,7 +166,9 @@ TEST_F(VectorDialog, AFileThatCannotBeReadIsRefusedAndTheSymbolKeepsItsOwn)
     EXPECT_TRUE(open(1, 1, [&](frmPropertyVector &dlg) {
         QTest::mouseClick(dlg.cmdBrowse(), Qt::LeftButton);
         ASSERT_EQ(sink->entries.size(), 1u);
-        EXPECT_EQ(sink->entries[0].text, QStringLiteral("ファイルの読み込みに失敗しました。\r\n\r\n") + bad);
+        // With the reason the reader found.
+        EXPECT_EQ(sink->entries[0].text,
+                  QStringLiteral("ファイルの読み込みに失敗しました。\r\n\r\n") + bad + QStringLiteral("\r\nsvg要素がありません。"));
         EXPECT_EQ(sink->entries[0].title, QStringLiteral("読み込みエラー"));
         EXPECT_EQ(sink->entries[0].style, Msg::Critical);
         EXPECT_EQ(dlg.lblFileName()->text(), boxFile());
