@@ -1746,6 +1746,18 @@ static int rootElementAt(const QString &t, int from)
     return -1;
 }
 
+// Whether the element whose tag opens at lt is named svg, with or without a
+// prefix: a document whose root is another element holds no picture.
+static bool isSvgElementAt(const QString &t, int lt)
+{
+    int end = lt + 1;
+    while (end < t.size() && !t.at(end).isSpace() && t.at(end) != u'>' && t.at(end) != u'/')
+        ++end;
+    const QStringView name = QStringView(t).mid(lt + 1, end - lt - 1);
+    const qsizetype colon = name.lastIndexOf(u':');
+    return name.mid(colon + 1) == u"svg";
+}
+
 // Whether the element whose name has just been read ends before the text
 // does: its attributes close their quotes and reach the tag's end, and each
 // child does the same up to the element's end tag.
@@ -1862,9 +1874,9 @@ bool SVGReader::LoadSVGFile(const QString &hostPath, const QString &extension)
             }
         }
         const int svg = rootElementAt(T, after);
-        if (svg < 0 || !NormaliseSvgNamespaces(m_text, svg)) {
+        if (svg < 0 || !isSvgElementAt(T, svg) || !NormaliseSvgNamespaces(m_text, svg)) {
             m_ids.clear();
-            return refuse(svg < 0 ? QStringLiteral("svg要素がありません。")
+            return refuse(svg < 0 || !isSvgElementAt(T, svg) ? QStringLiteral("svg要素がありません。")
                                   : QStringLiteral("%1行目：svg要素の名前空間が不正です。").arg(svgLineAt(T, svg)));
         }
         m_v.setSvgText(m_text);

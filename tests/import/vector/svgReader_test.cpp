@@ -576,8 +576,9 @@ TEST(SVGReader, ABrokenDocumentIsToldWhereAndWhy)
         const QString path = files.write(QString::fromLatin1(c.name), c.bytes);
         clsVector v;
         EXPECT_FALSE(v.LoadFromFile(path));
-        EXPECT_EQ(TakeLoadFailureText(path),
-                  QStringLiteral("ファイルの読み込みに失敗しました。\r\n\r\n") + path + QStringLiteral("\r\n") + c.why);
+        const QString told = TakeLoadFailureText(path);
+        EXPECT_EQ(told, QStringLiteral("ファイルの読み込みに失敗しました。\r\n\r\n") + path + QStringLiteral("\r\n") + c.why)
+            << told.toStdString();
     }
 }
 

@@ -138,7 +138,7 @@ TEST_F(AuthoringTest, NoOutputOverwritesTheProjectOrItsMedia)
     putIni("[Setting]\r\nflgMakeHTML=1\r\n");
     shipTemplate();
     QDir().mkpath(file("m"));
-    ASSERT_TRUE(QFile::copy(Fixture, file("m/page.html")));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(VANTOR_TEST_DATA "/authoring/movie.vpj"), file("m/page.html")));
     ASSERT_TRUE(QFile::copy(QStringLiteral(VANTOR_TEST_DATA "/authoring/box.svg"), file("m/box.svg")));
     ASSERT_TRUE(QFile::link(file("m"), file("link")));
     const auto bytesOf = [](const QString &path) {
