@@ -17,7 +17,6 @@
 #include <QtGui/qguiapplication_platform.h>
 
 #include <algorithm>
-#include <dlfcn.h>
 #include <initializer_list>
 #include <vector>
 
@@ -31,32 +30,21 @@ constexpr unsigned long KeyAltL = 0xffe9, KeyF4 = 0xffc1, KeySpace = 0x20, KeyRe
 // chord such as Alt+F4); a single key is a plain press.
 inline bool pressKeys(std::initializer_list<unsigned long> keySymbols)
 {
-    auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    void *display = x11 ? static_cast<void *>(x11->display()) : nullptr;
-    static void *xtst = dlopen("libXtst.so.6", RTLD_NOW);
-    static void *xlib = dlopen("libX11.so.6", RTLD_NOW);
-    if (!display || !xtst || !xlib)
-        return false;
-    using Key = int (*)(void *, unsigned int, int, unsigned long);
-    using ToCode = unsigned char (*)(void *, unsigned long);
-    using Flush = int (*)(void *);
-    auto key = reinterpret_cast<Key>(dlsym(xtst, "XTestFakeKeyEvent"));
-    auto toCode = reinterpret_cast<ToCode>(dlsym(xlib, "XKeysymToKeycode"));
-    auto flush = reinterpret_cast<Flush>(dlsym(xlib, "XFlush"));
-    if (!key || !toCode || !flush)
+    const FakeInput in = fakeInput();
+    if (!in)
         return false;
     std::vector<unsigned int> codes;
     for (unsigned long symbol : keySymbols) {
-        const unsigned int code = toCode(display, symbol);
+        const unsigned int code = in.keyCode(in.display, symbol);
         if (code == 0)
             return false;
         codes.push_back(code);
     }
     for (unsigned int code : codes)
-        key(display, code, 1, 0);
+        in.key(in.display, code, 1, 0);
     for (auto it = codes.rbegin(); it != codes.rend(); ++it)
-        key(display, *it, 0, 0);
-    flush(display);
+        in.key(in.display, *it, 0, 0);
+    in.flush(in.display);
     return true;
 }
 

@@ -63,29 +63,48 @@ inline QString properties(const QWidget *widget, const QStringList &names)
     return QString::fromUtf8(xprop.readAllStandardOutput() + xprop.readAllStandardError());
 }
 
+// The X server's test extension (XTEST) with the calls the window tests
+// make, opened from the libraries the desktop has; false off X or where the
+// extension is missing.
+struct FakeInput {
+    void *display = nullptr;
+    int (*motion)(void *, int, int, int, unsigned long) = nullptr;
+    int (*button)(void *, unsigned int, int, unsigned long) = nullptr;
+    int (*key)(void *, unsigned int, int, unsigned long) = nullptr;
+    unsigned char (*keyCode)(void *, unsigned long) = nullptr;
+    int (*flush)(void *) = nullptr;
+    explicit operator bool() const { return display && motion && button && key && keyCode && flush; }
+};
+
+inline FakeInput fakeInput()
+{
+    FakeInput in;
+    auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    static void *xtst = dlopen("libXtst.so.6", RTLD_NOW);
+    static void *xlib = dlopen("libX11.so.6", RTLD_NOW);
+    if (!x11 || !xtst || !xlib)
+        return in;
+    in.display = static_cast<void *>(x11->display());
+    in.motion = reinterpret_cast<decltype(in.motion)>(dlsym(xtst, "XTestFakeMotionEvent"));
+    in.button = reinterpret_cast<decltype(in.button)>(dlsym(xtst, "XTestFakeButtonEvent"));
+    in.key = reinterpret_cast<decltype(in.key)>(dlsym(xtst, "XTestFakeKeyEvent"));
+    in.keyCode = reinterpret_cast<decltype(in.keyCode)>(dlsym(xlib, "XKeysymToKeycode"));
+    in.flush = reinterpret_cast<decltype(in.flush)>(dlsym(xlib, "XFlush"));
+    return in;
+}
+
 // A left click at a global position, made by the X server as if the mouse
 // did it; false where XTEST cannot be reached.
 inline bool click(const QPoint &global)
 {
-    auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    void *display = x11 ? static_cast<void *>(x11->display()) : nullptr;
-    static void *xtst = dlopen("libXtst.so.6", RTLD_NOW);
-    static void *xlib = dlopen("libX11.so.6", RTLD_NOW);
-    if (!display || !xtst || !xlib)
-        return false;
-    using Motion = int (*)(void *, int, int, int, unsigned long);
-    using Button = int (*)(void *, unsigned int, int, unsigned long);
-    using Flush = int (*)(void *);
-    auto motion = reinterpret_cast<Motion>(dlsym(xtst, "XTestFakeMotionEvent"));
-    auto button = reinterpret_cast<Button>(dlsym(xtst, "XTestFakeButtonEvent"));
-    auto flush = reinterpret_cast<Flush>(dlsym(xlib, "XFlush"));
-    if (!motion || !button || !flush)
+    const FakeInput in = fakeInput();
+    if (!in)
         return false;
     const qreal scale = qGuiApp->devicePixelRatio();
-    motion(display, -1, int(global.x() * scale), int(global.y() * scale), 0);
-    button(display, 1, 1, 0);
-    button(display, 1, 0, 0);
-    flush(display);
+    in.motion(in.display, -1, int(global.x() * scale), int(global.y() * scale), 0);
+    in.button(in.display, 1, 1, 0);
+    in.button(in.display, 1, 0, 0);
+    in.flush(in.display);
     return true;
 }
 
@@ -94,32 +113,21 @@ inline bool click(const QPoint &global)
 // dragged by its title bar); false where XTEST cannot be reached.
 inline bool drag(const QPoint &from, const QPoint &to)
 {
-    auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    void *display = x11 ? static_cast<void *>(x11->display()) : nullptr;
-    static void *xtst = dlopen("libXtst.so.6", RTLD_NOW);
-    static void *xlib = dlopen("libX11.so.6", RTLD_NOW);
-    if (!display || !xtst || !xlib)
-        return false;
-    using Motion = int (*)(void *, int, int, int, unsigned long);
-    using Button = int (*)(void *, unsigned int, int, unsigned long);
-    using Flush = int (*)(void *);
-    auto motion = reinterpret_cast<Motion>(dlsym(xtst, "XTestFakeMotionEvent"));
-    auto button = reinterpret_cast<Button>(dlsym(xtst, "XTestFakeButtonEvent"));
-    auto flush = reinterpret_cast<Flush>(dlsym(xlib, "XFlush"));
-    if (!motion || !button || !flush)
+    const FakeInput in = fakeInput();
+    if (!in)
         return false;
     constexpr int Steps = 10;
     constexpr unsigned long StepDelayMs = 20;
     const qreal scale = qGuiApp->devicePixelRatio();
     const auto moveTo = [&](const QPoint &p, unsigned long delay) {
-        motion(display, -1, int(p.x() * scale), int(p.y() * scale), delay);
+        in.motion(in.display, -1, int(p.x() * scale), int(p.y() * scale), delay);
     };
     moveTo(from, 0);
-    button(display, 1, 1, StepDelayMs);
+    in.button(in.display, 1, 1, StepDelayMs);
     for (int i = 1; i <= Steps; ++i)
         moveTo(from + (to - from) * i / Steps, StepDelayMs);
-    button(display, 1, 0, StepDelayMs);
-    flush(display);
+    in.button(in.display, 1, 0, StepDelayMs);
+    in.flush(in.display);
     return true;
 }
 
