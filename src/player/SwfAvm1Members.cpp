@@ -479,10 +479,19 @@ SwfAvm1Value SwfAvm1::valueOfPrimitive(const SwfAvm1Value &v)
 
 SwfAvm1Value SwfAvm1::addPrimitive(const SwfAvm1Value &v)
 {
-    // From SWF 6 on a Date adds as its text.
-    if (v.isObject() && v.o->kind == SwfAvm1Object::Date && m_version >= 6)
-        return conversionCall(v, QStringLiteral("toString"));
-    return valueOfPrimitive(v);
+    if (!v.isObject())
+        return v;
+    // A clip is asked its valueOf too: one that answers undefined adds as
+    // its path, any other answer leaves it itself.
+    if (isDisplayObject(v))
+        return conversionCall(v, QStringLiteral("valueOf")).type == SwfAvm1Value::Undefined
+                   ? SwfAvm1Value::string(toString(v))
+                   : v;
+    // From SWF 6 on a Date adds as its text. An answer that is an object
+    // leaves the operand itself, to be asked its toString if text is wanted.
+    const bool dateText = v.o->kind == SwfAvm1Object::Date && m_version >= 6;
+    const SwfAvm1Value r = conversionCall(v, dateText ? QStringLiteral("toString") : QStringLiteral("valueOf"));
+    return r.isObject() ? v : r;
 }
 
 bool SwfAvm1::comparable(const SwfAvm1Value &v, SwfAvm1Value &out)

@@ -193,7 +193,9 @@ SwfAvm1Object *nativeFunction(SwfAvm1 &vm, const Args &a)
 
 V globalASnative(SwfAvm1 &vm, const V &, const Args &a)
 {
-    SwfAvm1Object *f = nativeFunction(vm, a);
+    // Exactly two arguments: a third, like a missing second, finds nothing.
+    constexpr int ArgumentsTaken = 2;
+    SwfAvm1Object *f = a.size() == ArgumentsTaken ? nativeFunction(vm, a) : nullptr;
     return f ? V::object(f) : V();
 }
 

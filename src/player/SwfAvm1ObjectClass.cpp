@@ -152,8 +152,14 @@ void installObject(SwfAvm1 &vm, SwfAvm1Object *g)
 
     {
         const SwfAvm1Value objectCtor = g->find(QStringLiteral("Object"))->value;
+        // Both arguments must be given and the class be a function, or null
+        // or undefined to take a registration back (the name is not even
+        // read otherwise); the answer says only that.
         vm.method(objectCtor.o, "registerClass", [](SwfAvm1 &vm, const V &, const Args &a) -> V {
-            return V::boolean(vm.registerClass(vm.toString(arg(a, 0)), arg(a, 1).isObject() ? a[1].o : nullptr));
+            if (a.size() < 2 || (!a[1].isNil() && !(a[1].isObject() && a[1].o->isCallable())))
+                return V::boolean(false);
+            vm.registerClass(vm.toString(a[0]), a[1].isObject() ? a[1].o : nullptr);
+            return V::boolean(true);
         }, 2);
     }
 }

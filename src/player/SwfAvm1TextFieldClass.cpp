@@ -512,26 +512,29 @@ V textFieldCtor(SwfAvm1 &, const V &, const Args &)
     return {};
 }
 
-// MovieClip.createTextField(name, depth, x, y, width, height)
+// MovieClip.createTextField(name, depth, x, y, width, height): every
+// argument is read, those missing as undefined; the box's four numbers are
+// whole pixels (32-bit integers, NaN 0), read before the name.
 V createTextField(SwfAvm1 &vm, const V &self, const Args &a)
 {
     SwfTimelineInstance *c = selfClip(self);
-    if (!c || a.size() < 6)
+    if (!c)
         return {};
-    const double depth = vm.toNumber(a[1]);
-    if (std::isnan(depth) || depth < -16384 || depth > 1048575)
+    const double depthNumber = vm.toNumber(arg(a, 1));
+    const double x = vm.toInt32(vm.toNumber(arg(a, 2))), y = vm.toInt32(vm.toNumber(arg(a, 3)));
+    const double width = vm.toInt32(vm.toNumber(arg(a, 4))), height = vm.toInt32(vm.toNumber(arg(a, 5)));
+    const QString name = vm.toString(arg(a, 0));
+    if (vm.throwing())
         return {};
-    auto num = [&](int i) {
-        const double n = vm.toNumber(a[i]);
-        return std::isfinite(n) ? n : 0.0;
-    };
+    // The depth saturates to 32 bits (NaN is 0) and wraps past the script depths' start.
+    constexpr double IntMin = -2147483648.0, IntMax = 2147483647.0;
+    const qint32 depth = std::isnan(depthNumber) ? 0 : qint32(std::clamp(depthNumber, IntMin, IntMax));
     SwfEditTextChar def;
-    def.bounds = QRectF(0, 0, std::round(std::abs(num(4)) * SwfTwipsPerPixel),
-                        std::round(std::abs(num(5)) * SwfTwipsPerPixel));
+    def.bounds = QRectF(0, 0, std::abs(width) * SwfTwipsPerPixel, std::abs(height) * SwfTwipsPerPixel);
     def.readOnly = true; // a dynamic field
-    SwfDisplayItem *item = c->placeCharacter(0, int(depth) + ScriptDepthBase, vm.toString(a[0]),
-                                             QTransform::fromTranslate(std::round(num(2) * SwfTwipsPerPixel),
-                                                                       std::round(num(3) * SwfTwipsPerPixel)),
+    const int placed = int(qint32(quint32(depth) + quint32(ScriptDepthBase)));
+    SwfDisplayItem *item = c->placeCharacter(0, placed, name,
+                                             QTransform::fromTranslate(x * SwfTwipsPerPixel, y * SwfTwipsPerPixel),
                                              SwfCxForm());
     if (!item)
         return {};

@@ -36,29 +36,25 @@ bool frameHasCome(const SwfTimelineInstance *clip, int frame)
 
 } // namespace
 
-bool SwfAvm1::frameArrived(Frame &f, const SwfAvm1Value &frame, SwfTimelineInstance *target)
+bool SwfAvm1::frameArrived(const SwfAvm1Value &frame, SwfTimelineInstance *target)
 {
     using V = SwfAvm1Value;
-    SwfTimelineInstance *clip = target;
-    V frameValue = frame;
-    if (frame.type == V::String) {
-        const int colon = int(frame.s.lastIndexOf(u':'));
-        if (colon >= 0) { // "path:frame": a clip that is not there has nothing loaded
-            SwfAvm1Object *o = resolveTarget(frame.s.left(colon), frameTarget(f));
-            clip = o ? o->clip : nullptr;
-            if (!clip)
-                return false;
-            frameValue = V::string(frame.s.mid(colon + 1));
-        }
+    // A whole number is the frame (from 1); any other value is read as the
+    // text of one. A text that is no whole number (a label, "path:frame")
+    // counts as frame 0: whether such a frame has come cannot be told, so
+    // it has. The target's own frames count.
+    double n = 0;
+    if (frame.type == V::Number && std::isfinite(frame.n) && frame.n == std::trunc(frame.n)) {
+        n = frame.n;
+    } else {
+        const QString s = frame.type == V::Number ? V::numberToString(frame.n) : toString(frame);
+        const double read = s.isEmpty() || V::isPlayerBlank(s.front()) ? NaN : V::parseFloatText(s, true);
+        n = std::isfinite(read) && read == std::trunc(read) ? read : 0;
     }
-    if (frameValue.type == V::String && std::isnan(V::parseNumber(frameValue.s, 7))) {
-        const int labelled = frameOf(clip, frameValue); // a label not (yet) there: its frame has not come
-        return frameHasCome(clip, labelled < 0 ? LastLoadedFrame + 1 : labelled);
-    }
-    const double n = toNumber(frameValue); // from 1, as scripts count frames
-    if (std::isnan(n) || n < 1)
-        return true;
-    return frameHasCome(clip, n > LastLoadedFrame + 1 ? LastLoadedFrame + 1 : int(n) - 1);
+    const qint32 number = toInt32(n);
+    if (number > LastLoadedFrame + 1)
+        return false;
+    return number < 1 || frameHasCome(target, number - 1);
 }
 
 // Frames and targets of the timeline the actions run on.
@@ -105,9 +101,9 @@ SwfAvm1::Flow SwfAvm1::timelineAction(Frame &f, int op, [[maybe_unused]] const c
         if (len >= 3 && !frameHasCome(target, qFromLittleEndian<quint16>(d)))
             skipActions(f, pc, quint8(d[2]));
         break;
-    case Op::WaitForFrame2: { // the frame as gotoAndPlay takes it, from the stack
-        const V frame = toPrimitive(pop(), true); // an object frame is asked its toString
-        if (len >= 1 && !frameArrived(f, frame, target))
+    case Op::WaitForFrame2: { // the frame, from the stack
+        const V frame = pop();
+        if (len >= 1 && !frameArrived(frame, target))
             skipActions(f, pc, quint8(d[0]));
         break;
     }

@@ -45,6 +45,35 @@ TEST(Avm1MouseRules, ListenersHearPressesMovesAndReleasesInTheOrderAdded)
     }
 }
 
+TEST(Avm1MouseRules, ThePlayerTellsWhatMouseListenersHoldWhenThePointerActs)
+{
+    // Not the listeners addListener saw: those the _listeners of _global's
+    // Mouse hold at the press, however they came there.
+    const char *hears = "function hears(name) { var o = {};"
+                        " o.onMouseDown = function () { trace(name + ' down'); }; return o; }";
+    const struct {
+        const char *script, *traced;
+    } rows[] = {
+        {"Mouse._listeners.push(hears('pushed'));", "pushed down"},
+        {"Mouse.addListener(hears('gone')); Mouse._listeners = [hears('swapped')];", "swapped down"},
+        {"Mouse.addListener(hears('old')); var m = {}; AsBroadcaster.initialize(m); m.addListener(hears('new'));"
+         " _global.Mouse = m;", "new down"},
+        {"Mouse.addListener(hears('a')); Mouse._listeners.push(5); Mouse._listeners.push(hears('b'));", "a down|b down"},
+        {"Mouse.addListener(hears('a')); Mouse._listeners = 'a';", ""},
+    };
+    for (int version = kTable.first; version <= kTable.last; ++version)
+        for (const auto &row : rows) {
+            SwfPlayer p;
+            Recorder r;
+            r.attach(p);
+            ASSERT_TRUE(p.loadBytes(
+                scriptMovie({}, QString::fromLatin1(hears) + QString::fromLatin1(row.script) + "stop();", version)));
+            p.pointerPress(QPointF(10, 10));
+            EXPECT_EQ(r.out.join(u'|'), QString::fromLatin1(row.traced)) << row.script << " in SWF " << version;
+            EXPECT_EQ(p.scriptError(), QString());
+        }
+}
+
 TEST(Avm1SelectionRules, AStringMayNameAFieldByItsVariable)
 {
     // As SWF 5 movies focus fields: by the variable's name on the root, or
