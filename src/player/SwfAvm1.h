@@ -448,7 +448,8 @@ private:
     SwfAvm1Value callFunction(SwfAvm1Object *fn, const SwfAvm1Value &self, const QVector<SwfAvm1Value> &args,
                               SwfAvm1Object *target, const CallSite &site);
     // Where a script function's code runs: the timeline it acts on and the scope chain it sees.
-    void placeCall(Frame &f, const SwfAvm1Function &s, const SwfAvm1Value &self, SwfAvm1Object *target);
+    void placeCall(Frame &f, const SwfAvm1Function &s, const SwfAvm1Value &self, SwfAvm1Object *target, bool closure);
+    static SwfAvm1Object *openTimeline(const SwfAvm1Value &self, SwfAvm1Object *target);
     // Calls a method found on an object (or a super object) with its home known.
     SwfAvm1Value callFound(const SwfAvm1Value &fn, const SwfAvm1Value &self, const QVector<SwfAvm1Value> &args,
                            SwfAvm1Object *home);
@@ -474,7 +475,7 @@ private:
     // The level a SWF 4 path starts with ("_level2", "_flash0..."), or -1.
     static int slashPathLevel(const QString &path);
     bool hasMember(SwfAvm1Object *o, const QString &name);
-    SwfAvm1Value resolveMissing(const SwfAvm1Value &object, const QString &name);
+    SwfAvm1Value resolveMissing(const SwfAvm1Value &object, SwfAvm1Object *chain, const QString &name);
     // Arrays: their 32-bit length, and numbered members that move it; false
     // when the member is to be stored as an ordinary property.
     static qint32 arrayLength(const SwfAvm1Object *a);

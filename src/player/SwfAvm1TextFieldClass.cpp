@@ -183,8 +183,10 @@ constexpr int HtmlKeepsAlignVersion = 8;
 
 // htmlText of an html field: read as Flash Player reads HTML, from the
 // new-text format, with white space condensed when asked and the styles
-// of the field's style sheet.
-void setHtmlText(SwfAvm1 &vm, SwfTextField &t, const V &v)
+// of the field's style sheet. Set so, the text is not given to the field's
+// variable (text set as text is); the field shows it until the variable
+// changes.
+void setHtmlText(SwfAvm1 &vm, SwfTextField &t, const V &v, bool asText = false)
 {
     const bool styled = t.styleSheet.isObject();
     if (!t.edit.html && !styled) {
@@ -195,7 +197,8 @@ void setHtmlText(SwfAvm1 &vm, SwfTextField &t, const V &v)
     if (!charge(vm, source.size()))
         return;
     readHtmlText(vm, t, source);
-    giveVariable(vm, t);
+    if (asText)
+        giveVariable(vm, t);
 }
 
 } // namespace
@@ -259,7 +262,7 @@ namespace {
 void setText(SwfAvm1 &vm, SwfTextField &t, const V &v)
 {
     if (t.styleSheet.isObject())
-        setHtmlText(vm, t, v);
+        setHtmlText(vm, t, v, true);
     else
         setPlainText(vm, t, v);
 }
