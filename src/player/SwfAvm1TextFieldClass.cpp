@@ -454,21 +454,22 @@ V setNewTextFormat(SwfAvm1 &vm, const V &self, const Args &a)
 V replaceText(SwfAvm1 &vm, const V &self, const Args &a)
 {
     SwfTextField *t = fieldOf(vm, self);
-    if (!t || a.size() < 3)
+    if (!t)
         return {};
     // Each end is a count of characters: what is below 0 (NaN too) is 0. A
     // range past the text's end adds to its end; one that runs backwards
-    // changes nothing.
+    // changes nothing. Arguments left out are undefined (a text "undefined"
+    // from SWF 7).
     auto index = [&](const V &v) {
         const double n = vm.toNumber(v);
         return n > 0 ? std::min(std::trunc(n), double(std::numeric_limits<qint32>::max())) : 0.0;
     };
-    const double from = index(a[0]), to = index(a[1]);
+    const double from = index(arg(a, 0)), to = index(arg(a, 1));
+    const QString text = vm.toString(arg(a, 2));
     if (to < from)
         return {};
     const int length = t->length();
     const int begin = int(std::min(from, double(length))), end = int(std::min(to, double(length)));
-    const QString text = vm.toString(a[2]);
     if (charge(vm, t->length() + text.size()))
         t->replaceText(begin, end, text);
     return {};
@@ -476,16 +477,19 @@ V replaceText(SwfAvm1 &vm, const V &self, const Args &a)
 
 V replaceSel(SwfAvm1 &vm, const V &self, const Args &a)
 {
-    // The selection (or the caret) gives way to the text; the caret follows it.
+    // The selection (or the caret) gives way to the text (undefined when
+    // none is given); the caret follows it and the field's variable takes
+    // the new text.
     SwfTextField *t = fieldOf(vm, self);
-    if (!t || a.isEmpty())
+    if (!t)
         return {};
-    const QString text = vm.toString(a[0]);
+    const QString text = vm.toString(arg(a, 0));
     if (!charge(vm, t->length() + text.size()))
         return {};
     const int begin = t->selectionBegin;
     t->replaceText(begin, t->selectionEnd, text);
     t->select(begin + int(text.size()), begin + int(text.size()));
+    giveVariable(vm, *t);
     return {};
 }
 
