@@ -131,10 +131,21 @@ SwfAvm1::Flow SwfAvm1::variableAction(Frame &f, int op, [[maybe_unused]] const c
         break;
     }
     case Op::DefineLocal2: {
+        // "var x;" makes x undefined where nothing answers to the name yet:
+        // in a function its own locals; on a timeline the clip, its
+        // prototypes and children too, and a path ("a.x") the variable it
+        // names, when that reads undefined.
         const QString name = toString(pop());
-        SwfAvm1Object *o = f.activation ? f.activation : frameTarget(f);
-        if (o && !o->find(name))
+        QString target, var;
+        if (f.activation) {
+            if (!f.activation->find(name))
+                f.activation->set(name, V());
+        } else if (splitPath(name, target, var)) {
+            if (lookup(f, name).type == V::Undefined)
+                assign(f, name, V());
+        } else if (SwfAvm1Object *o = frameTarget(f); o && !hasMember(o, name)) {
             o->set(name, V());
+        }
         break;
     }
     case Op::Enumerate:
