@@ -90,9 +90,10 @@ V objectAddProperty(SwfAvm1 &vm, const V &self, const Args &a)
     SwfAvm1Object *o = selfObject(self);
     const QString name = vm.toString(arg(a, 0));
     const V get = arg(a, 1), set = arg(a, 2);
-    if (!o || name.isEmpty() || !get.isObject() || !get.o->isCallable())
+    // The getter is any object (one that is no function reads undefined).
+    if (!o || name.isEmpty() || !get.isObject())
         return V::boolean(false);
-    // The setter is a function, or null for a property that cannot be
+    // The setter is an object, or null for a property that cannot be
     // written; anything else (undefined too) adds nothing.
     if (set.type != V::Null && !set.isObject())
         return V::boolean(false);
