@@ -24,7 +24,10 @@ struct NativeTable {
 
 const NativeTable kTables[] = {
     {1, 0, "ASSetPropFlags"},
-    {100, 0, "escape,unescape,parseInt,parseFloat"},
+    {9, 0, "updateAfterEvent"},
+    {100, 0, "escape,unescape,parseInt,parseFloat,trace"},
+    {250, 0, "setInterval,clearInterval"},
+    {1021, 1, "setTimeout"},
     {101, 0,
      "Object.prototype.watch,Object.prototype.unwatch,Object.prototype.addProperty,Object.prototype.valueOf,"
      "Object.prototype.toString,Object.prototype.hasOwnProperty,Object.prototype.isPrototypeOf,"
