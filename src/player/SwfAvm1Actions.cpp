@@ -220,8 +220,14 @@ SwfAvm1::Flow SwfAvm1::objectAction(Frame &f, int op, [[maybe_unused]] const cha
         break;
     }
     case Op::InitObject: {
+        // A count below 0 or past 32 bits makes nothing and leaves the stack
+        // as it was; NaN makes an empty object.
         const double n = toNumber(pop());
-        const int count = std::isnan(n) || n < 0 ? 0 : int(qMin(n, double(MaxStack)));
+        if (n < 0 || n > double(std::numeric_limits<qint32>::max())) {
+            push(V());
+            break;
+        }
+        const int count = std::isnan(n) ? 0 : int(qMin(n, double(MaxStack)));
         SwfAvm1Object *o = newObject();
         // The pairs are made in the order they come off the stack, last written first.
         for (int i = 0; i < count && m_stack.size() > f.stackBase; ++i) {

@@ -346,9 +346,11 @@ SwfAvm1Object *SwfAvm1::clipNamed(Frame &f, const SwfAvm1Value &t)
 
 int SwfAvm1::propertyNumber(const SwfAvm1Value &index)
 {
-    // A number that is none names no property (not _x).
+    // A number that is none, an infinity or one not above -1 names no
+    // property (not _x); any other is cut toward zero.
     const double n = toNumber(index);
-    return std::isnan(n) ? -1 : toInt32(n);
+    constexpr double FirstNamed = -1, PastAnyProperty = 1 << 16;
+    return std::isfinite(n) && n > FirstNamed && n < PastAnyProperty ? int(n) : -1;
 }
 
 void SwfAvm1::openAddress(const QString &url, const QString &target)
