@@ -276,8 +276,9 @@ SwfAvm1::Flow SwfAvm1::movieAction(Frame &f, int op, [[maybe_unused]] const char
     }
     case Op::StartDrag: {
         SwfAvm1Object *o = clipNamed(f, pop()); // the target converts first
-        const bool lock = toBool(V::number(toNumber(pop())));
-        const bool constrain = toNumber(pop()) == 1; // the flag is the number 1 (or true)
+        // Each flag is set by the 32-bit integer 1 alone (true, "1", 1.5).
+        const bool lock = toInt32(toNumber(pop())) == 1;
+        const bool constrain = toInt32(toNumber(pop())) == 1;
         QRectF limit;
         if (constrain) {
             const double y2 = toNumber(pop()), x2 = toNumber(pop()), y1 = toNumber(pop()), x1 = toNumber(pop());
