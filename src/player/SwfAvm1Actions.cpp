@@ -244,9 +244,11 @@ SwfAvm1::Flow SwfAvm1::objectAction(Frame &f, int op, [[maybe_unused]] const cha
     case Op::TypeOf:
         push(V::string(typeOf(pop())));
         break;
-    case Op::TargetPath: {
+    case Op::TargetPath: { // the dot path of a clip, button or text field
         const V o = pop();
-        push(o.isObject() && o.o->clip ? V::string(targetPath(o.o->clip, false)) : V());
+        push(o.isObject() && o.o->clip                                ? V::string(targetPath(o.o->clip, false))
+             : o.isObject() && o.o->kind == SwfAvm1Object::TextField && o.o->textField ? V::string(textFieldPath(o.o->textField))
+                                                                                        : V());
         break;
     }
     case Op::InstanceOf: {
