@@ -301,10 +301,11 @@ SwfAvm1::Flow SwfAvm1::movieAction(Frame &f, int op, [[maybe_unused]] const char
         const int n = int(qstrnlen(d, uint(len)));
         const QString url = text(d, n);
         const QString where = n + 1 < len ? text(d + n + 1, len - n - 1) : QString();
+        constexpr int LevelPrefixLength = 6; // "_level"
         if (levelNumber(where) >= 0) // loadMovieNum, unloadMovieNum
             loadMovieInto(url, where, frameTarget(f));
-        else
-            openAddress(url, where);
+        else if (!(where.startsWith(QLatin1String("_level")) && where.size() > LevelPrefixLength))
+            openAddress(url, where); // a level named by no number ("_level1x") opens nothing
         break;
     }
     case Op::GetURL2: {
