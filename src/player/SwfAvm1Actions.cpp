@@ -191,7 +191,10 @@ SwfAvm1::Flow SwfAvm1::objectAction(Frame &f, int op, [[maybe_unused]] const cha
     case Op::ImplementsOp: {
         // The interfaces are the class's prototype's: a new list replaces
         // the one before, and a prototype put in later has none.
+        // A count that is an object is 0, never asked its valueOf.
         const V ctor = pop();
+        const V count = pop();
+        push(count.isObject() ? V::number(0) : count);
         const QVector<V> list = popArgs();
         const V proto = ctor.isObject() ? getMember(ctor, QStringLiteral("prototype")) : V();
         if (proto.isObject()) {

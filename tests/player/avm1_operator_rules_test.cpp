@@ -76,3 +76,16 @@ TEST(Avm1OperatorRules, GetPropertyNamesAPropertyByItsNumberCutTowardZero)
                 << r.index << " in SWF " << version;
         }
 }
+
+TEST(Avm1OperatorRules, ImplementsOpTakesACountThatIsAnObjectForNone)
+{
+    // The count is not asked its valueOf: the class implements nothing.
+    constexpr int ImplementsOp = 0x2C;
+    const QString before = QStringLiteral("function C() {} function I() {}"
+                                          "var n = {valueOf: function () { trace(\"count read\"); return 1; }};");
+    const QByteArray code = variable("I") + variable("n") + variable("C") + actionRecord(ImplementsOp);
+    for (int version = 7; version <= kLastTableVersion; ++version)
+        EXPECT_EQ(playedAround(before, code, QStringLiteral("trace(new C() instanceof I);"), version).join(u'|'),
+                  QStringLiteral("false"))
+            << "SWF " << version;
+}
