@@ -312,7 +312,9 @@ SwfAvm1::Flow SwfAvm1::callAction(Frame &f, int op, [[maybe_unused]] const char 
         const V nameValue = pop();
         const V object = pop();
         const QVector<V> args = popArgs();
-        const QString name = nameValue.isNil() ? QString() : toString(nameValue);
+        // No name (undefined, not null, whose text names a method "null")
+        // calls or constructs the object itself.
+        const QString name = nameValue.type == V::Undefined ? QString() : toString(nameValue);
         if (op == Op::NewMethod) {
             push(construct(name.isEmpty() ? object : getMember(object, name), args));
             break;

@@ -89,3 +89,17 @@ TEST(Avm1OperatorRules, ImplementsOpTakesACountThatIsAnObjectForNone)
                   QStringLiteral("false"))
             << "SWF " << version;
 }
+
+TEST(Avm1OperatorRules, CallMethodWithANullNameCallsTheMethodNamedNull)
+{
+    // undefined calls the object itself; null is a name as its text is.
+    constexpr int CallMethod = 0x52, Trace = 0x26;
+    const QString before = QStringLiteral("var o = function () { return \"itself\"; };"
+                                          "o[\"null\"] = function () { return \"named null\"; };");
+    const QByteArray none = actionRecord(0x96, QByteArray(1, 3)), null = actionRecord(0x96, QByteArray(1, 2));
+    const QByteArray code = pushDouble(0) + variable("o") + null + actionRecord(CallMethod) + actionRecord(Trace)
+                            + pushDouble(0) + variable("o") + none + actionRecord(CallMethod) + actionRecord(Trace);
+    for (int version = 6; version <= kLastTableVersion; ++version)
+        EXPECT_EQ(playedAround(before, code, QString(), version).join(u'|'), QStringLiteral("named null|itself"))
+            << "SWF " << version;
+}
