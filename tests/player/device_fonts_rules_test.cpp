@@ -13,6 +13,7 @@
 
 #include <fontconfig/fontconfig.h>
 
+#include <QFont>
 #include <QFontMetricsF>
 #include <gtest/gtest.h>
 
@@ -55,9 +56,17 @@ struct Face {
     bool japanese = false;
 };
 
+// Whether the face draws a narrow and a wide letter equally wide, for a face
+// fontconfig gives no spacing (as some monospaced ones come).
+bool drawsFixedPitch(const QString &family)
+{
+    const QFontMetricsF m(QFont(family, 20));
+    return std::abs(m.horizontalAdvance(u'i') - m.horizontalAdvance(u'W')) < 0.01;
+}
+
 Face faceOf(const QString &family)
 {
-    return readFirstFace(family.toUtf8(), FcObjectSetBuild(FC_SPACING, FC_LANG, nullptr), [](FcPattern *face) {
+    Face answer = readFirstFace(family.toUtf8(), FcObjectSetBuild(FC_SPACING, FC_LANG, nullptr), [](FcPattern *face) {
         Face f;
         if (!face)
             return f;
@@ -68,6 +77,8 @@ Face faceOf(const QString &family)
                      && FcLangSetHasLang(langs, reinterpret_cast<const FcChar8 *>("ja")) == FcLangEqual;
         return f;
     });
+    answer.mono = answer.mono || drawsFixedPitch(family);
+    return answer;
 }
 
 // The system's configuration again after a test that sets one of its own.
