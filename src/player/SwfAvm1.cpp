@@ -120,7 +120,7 @@ QVector<SwfAvm1Object *> SwfAvm1::roots() const
     r << textFieldProto << textFormatProto;
     for (SwfAvm1Object *o : m_detachedByPath)
         r << o;
-    r << m_keyListeners << m_mouseListeners;
+    r << m_keyListeners;
     for (const Load &l : m_loads)
         r << l.into;
     for (const MovieLoad &l : m_movieLoads)
@@ -290,21 +290,35 @@ void SwfAvm1::fail(const QString &why)
     m_unwind = true;
 }
 
-void SwfAvm1::addListener(bool key, SwfAvm1Object *listener)
+void SwfAvm1::addKeyListener(SwfAvm1Object *listener)
 {
-    QVector<SwfAvm1Object *> &list = key ? m_keyListeners : m_mouseListeners;
-    if (listener && !list.contains(listener) && list.size() < 10000)
-        list.append(listener);
+    if (listener && !m_keyListeners.contains(listener) && m_keyListeners.size() < 10000)
+        m_keyListeners.append(listener);
 }
 
-void SwfAvm1::removeListener(bool key, SwfAvm1Object *listener)
+void SwfAvm1::removeKeyListener(SwfAvm1Object *listener)
 {
-    (key ? m_keyListeners : m_mouseListeners).removeAll(listener);
+    m_keyListeners.removeAll(listener);
 }
 
 void SwfAvm1::notifyListeners(bool key, const QString &name, const QVector<SwfAvm1Value> &args)
 {
-    const QVector<SwfAvm1Object *> list = key ? m_keyListeners : m_mouseListeners; // a copy: handlers may change it
+    QVector<SwfAvm1Object *> list; // a copy: handlers may change the lists
+    if (key) {
+        list = m_keyListeners;
+    } else {
+        // The pointer's listeners are what the Mouse object of each side's
+        // _global holds in its _listeners when it happens, however they
+        // came there.
+        for (SwfAvm1Object *g : {m_global, m_otherWorld[0]}) {
+            const SwfAvm1Value mouse = g ? getMember(SwfAvm1Value::object(g), QStringLiteral("Mouse")) : SwfAvm1Value();
+            const SwfAvm1Value held = mouse.isObject() ? getMember(mouse, QStringLiteral("_listeners")) : SwfAvm1Value();
+            if (held.isObject() && held.o->kind == SwfAvm1Object::Array)
+                for (const SwfAvm1Value &l : held.o->elements)
+                    if (l.isObject())
+                        list.append(l.o);
+        }
+    }
     for (SwfAvm1Object *o : list)
         callHandler(o, name, args);
 }
@@ -326,7 +340,7 @@ const SwfMovie &SwfAvm1::codeMovie() const
     return base && base->clip ? base->clip->movie() : m_movie;
 }
 
-bool SwfAvm1::registerClass(const QString &linkage, SwfAvm1Object *ctor)
+void SwfAvm1::registerClass(const QString &linkage, SwfAvm1Object *ctor)
 {
     // Every name is an alias too, that objects of the class are sent under;
     // a name given again (case-blind below SWF 7) takes the newer class.
@@ -336,14 +350,13 @@ bool SwfAvm1::registerClass(const QString &linkage, SwfAvm1Object *ctor)
     if (ctor && ctor->isCallable() && !linkage.isEmpty() && m_aliases.size() < MaxAliases)
         m_aliases.append({linkage, ctor});
     // The class goes to the symbols of that name of every movie of the
-    // code's side of SWF 7; whether it took is told of the code's own movie.
+    // code's side of SWF 7.
     constexpr int MaxClasses = 10000;
     const ClassKey key{m_version >= FirstVersionOfOwnClasses, linkage.toLower()};
     if (ctor && ctor->isCallable() && !linkage.isEmpty() && (m_classes.size() < MaxClasses || m_classes.contains(key)))
         m_classes.insert(key, ctor);
     else
         m_classes.remove(key);
-    return codeMovie().exports.contains(key.second);
 }
 
 QString SwfAvm1::classAlias(SwfAvm1Object *o)

@@ -201,7 +201,7 @@ public:
     bool hasSockets() const { return !m_sockets.isEmpty(); }
     // Object.registerClass: clips of an exported sprite get the class's
     // prototype and run its constructor when they appear.
-    bool registerClass(const QString &linkage, SwfAvm1Object *ctor);
+    void registerClass(const QString &linkage, SwfAvm1Object *ctor);
     SwfAvm1Object *classOf(const SwfTimelineInstance *clip) const;
     // The movie the running code came from (the root movie outside scripts).
     const SwfMovie &codeMovie() const;
@@ -210,10 +210,11 @@ public:
     // The class registered under an alias (case-blind below SWF 7), or null.
     SwfAvm1Object *classForAlias(const QString &alias) const;
 
-    // Key and Mouse listeners (addListener), and the keys held down
-    // (Windows virtual-key codes, as Key.isDown takes them).
-    void addListener(bool key, SwfAvm1Object *listener);
-    void removeListener(bool key, SwfAvm1Object *listener);
+    // Key's listeners (Key.addListener); notifyListeners tells them, or
+    // Mouse's, of an event. And the keys held down (Windows virtual-key
+    // codes, as Key.isDown takes them).
+    void addKeyListener(SwfAvm1Object *listener);
+    void removeKeyListener(SwfAvm1Object *listener);
     void notifyListeners(bool key, const QString &name, const QVector<SwfAvm1Value> &args = {});
     void setKey(int code, int ascii, bool down);
     bool keyDown(int code) const { return m_keysDown.contains(code); }
@@ -301,7 +302,8 @@ public:
     // What an object's valueOf gives (which may be an object), as Equals2
     // and the numeric operators take it; a clip or text field stays itself.
     SwfAvm1Value valueOfPrimitive(const SwfAvm1Value &v);
-    // An Add2 operand as a primitive: valueOfPrimitive, but a Date's toString from SWF 6 on.
+    // An Add2 operand as a primitive: its valueOf (a Date's toString from SWF 6
+    // on), or the operand itself where that answers an object.
     SwfAvm1Value addPrimitive(const SwfAvm1Value &v);
     // A clip, button or text field: converted by its target path, never by valueOf.
     static bool isDisplayObject(const SwfAvm1Value &v);
@@ -434,7 +436,7 @@ private:
     Flow flowAction(Frame &f, int op, const char *d, int len, int &pc);
     Flow timelineAction(Frame &f, int op, const char *d, int len, int &pc);
     // WaitForFrame2's frame (a number, "label", "path:frame") has arrived on its clip.
-    bool frameArrived(Frame &f, const SwfAvm1Value &frame, SwfTimelineInstance *target);
+    bool frameArrived(const SwfAvm1Value &frame, SwfTimelineInstance *target);
     Flow movieAction(Frame &f, int op, const char *d, int len, int &pc);
     // How a function is called: under new, how `this` is taken when none is
     // given, and the object the function was found on (where `super` starts).
@@ -446,7 +448,8 @@ private:
     SwfAvm1Value callFunction(SwfAvm1Object *fn, const SwfAvm1Value &self, const QVector<SwfAvm1Value> &args,
                               SwfAvm1Object *target, const CallSite &site);
     // Where a script function's code runs: the timeline it acts on and the scope chain it sees.
-    void placeCall(Frame &f, const SwfAvm1Function &s, const SwfAvm1Value &self, SwfAvm1Object *target);
+    void placeCall(Frame &f, const SwfAvm1Function &s, const SwfAvm1Value &self, SwfAvm1Object *target, bool closure);
+    static SwfAvm1Object *openTimeline(const SwfAvm1Value &self, SwfAvm1Object *target);
     // Calls a method found on an object (or a super object) with its home known.
     SwfAvm1Value callFound(const SwfAvm1Value &fn, const SwfAvm1Value &self, const QVector<SwfAvm1Value> &args,
                            SwfAvm1Object *home);
@@ -472,7 +475,7 @@ private:
     // The level a SWF 4 path starts with ("_level2", "_flash0..."), or -1.
     static int slashPathLevel(const QString &path);
     bool hasMember(SwfAvm1Object *o, const QString &name);
-    SwfAvm1Value resolveMissing(const SwfAvm1Value &object, const QString &name);
+    SwfAvm1Value resolveMissing(const SwfAvm1Value &object, SwfAvm1Object *chain, const QString &name);
     // Arrays: their 32-bit length, and numbered members that move it; false
     // when the member is to be stored as an ordinary property.
     static qint32 arrayLength(const SwfAvm1Object *a);
@@ -628,7 +631,7 @@ private:
     // and those a DefineFunction2 function has none of its own for.
     static constexpr int SharedRegisters = 4;
     SwfAvm1Value m_sharedRegisters[SharedRegisters];
-    QVector<SwfAvm1Object *> m_keyListeners, m_mouseListeners;
+    QVector<SwfAvm1Object *> m_keyListeners;
     QSet<int> m_keysDown;
     int m_lastKey = 0, m_lastAscii = 0;
     int m_nextInterval = 1;

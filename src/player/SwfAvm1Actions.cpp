@@ -131,10 +131,21 @@ SwfAvm1::Flow SwfAvm1::variableAction(Frame &f, int op, [[maybe_unused]] const c
         break;
     }
     case Op::DefineLocal2: {
+        // "var x;" makes x undefined where nothing answers to the name yet:
+        // in a function its own locals; on a timeline the clip, its
+        // prototypes and children too, and a path ("a.x") the variable it
+        // names, when that reads undefined.
         const QString name = toString(pop());
-        SwfAvm1Object *o = f.activation ? f.activation : frameTarget(f);
-        if (o && !o->find(name))
+        QString target, var;
+        if (f.activation) {
+            if (!f.activation->find(name))
+                f.activation->set(name, V());
+        } else if (splitPath(name, target, var)) {
+            if (lookup(f, name).type == V::Undefined)
+                assign(f, name, V());
+        } else if (SwfAvm1Object *o = frameTarget(f); o && !hasMember(o, name)) {
             o->set(name, V());
+        }
         break;
     }
     case Op::Enumerate:
@@ -180,7 +191,10 @@ SwfAvm1::Flow SwfAvm1::objectAction(Frame &f, int op, [[maybe_unused]] const cha
     case Op::ImplementsOp: {
         // The interfaces are the class's prototype's: a new list replaces
         // the one before, and a prototype put in later has none.
+        // A count that is an object is 0, never asked its valueOf.
         const V ctor = pop();
+        const V count = pop();
+        push(count.isObject() ? V::number(0) : count);
         const QVector<V> list = popArgs();
         const V proto = ctor.isObject() ? getMember(ctor, QStringLiteral("prototype")) : V();
         if (proto.isObject()) {
@@ -209,8 +223,14 @@ SwfAvm1::Flow SwfAvm1::objectAction(Frame &f, int op, [[maybe_unused]] const cha
         break;
     }
     case Op::InitObject: {
+        // A count below 0 or past 32 bits makes nothing and leaves the stack
+        // as it was; NaN makes an empty object.
         const double n = toNumber(pop());
-        const int count = std::isnan(n) || n < 0 ? 0 : int(qMin(n, double(MaxStack)));
+        if (n < 0 || n > double(std::numeric_limits<qint32>::max())) {
+            push(V());
+            break;
+        }
+        const int count = std::isnan(n) ? 0 : int(qMin(n, double(MaxStack)));
         SwfAvm1Object *o = newObject();
         // The pairs are made in the order they come off the stack, last written first.
         for (int i = 0; i < count && m_stack.size() > f.stackBase; ++i) {
@@ -227,9 +247,11 @@ SwfAvm1::Flow SwfAvm1::objectAction(Frame &f, int op, [[maybe_unused]] const cha
     case Op::TypeOf:
         push(V::string(typeOf(pop())));
         break;
-    case Op::TargetPath: {
+    case Op::TargetPath: { // the dot path of a clip, button or text field
         const V o = pop();
-        push(o.isObject() && o.o->clip ? V::string(targetPath(o.o->clip, false)) : V());
+        push(o.isObject() && o.o->clip                                ? V::string(targetPath(o.o->clip, false))
+             : o.isObject() && o.o->kind == SwfAvm1Object::TextField && o.o->textField ? V::string(textFieldPath(o.o->textField))
+                                                                                        : V());
         break;
     }
     case Op::InstanceOf: {
@@ -290,7 +312,9 @@ SwfAvm1::Flow SwfAvm1::callAction(Frame &f, int op, [[maybe_unused]] const char 
         const V nameValue = pop();
         const V object = pop();
         const QVector<V> args = popArgs();
-        const QString name = nameValue.isNil() ? QString() : toString(nameValue);
+        // No name (undefined, not null, whose text names a method "null")
+        // calls or constructs the object itself.
+        const QString name = nameValue.type == V::Undefined ? QString() : toString(nameValue);
         if (op == Op::NewMethod) {
             push(construct(name.isEmpty() ? object : getMember(object, name), args));
             break;

@@ -4,6 +4,8 @@
 
 #include "player/SwfAvm1.h"
 
+#include <cmath>
+
 namespace vantor::avm1builtins {
 
 namespace {
@@ -16,14 +18,36 @@ SwfAvm1Object *listenersOf(SwfAvm1 &vm, const V &self)
     return list.isObject() && list.o->kind == SwfAvm1Object::Array ? list.o : nullptr;
 }
 
-bool removeFrom(SwfAvm1Object *list, const V &listener)
+// A listener is the one in the list when it is the same object, or the
+// same primitive of the same type (NaN being NaN).
+bool sameListener(const V &a, const V &b)
+{
+    if (a.type != b.type)
+        return false;
+    switch (a.type) {
+    case V::Object: return a.o == b.o;
+    case V::Number: return a.n == b.n || (std::isnan(a.n) && std::isnan(b.n));
+    case V::String: return a.s == b.s;
+    case V::Bool: return a.b == b.b;
+    default: return true; // undefined, null
+    }
+}
+
+qsizetype indexIn(const SwfAvm1Object *list, const V &listener)
 {
     for (qsizetype i = 0; i < list->elements.size(); ++i)
-        if (list->elements[i].isObject() && listener.isObject() && list->elements[i].o == listener.o) {
-            list->elements.removeAt(i);
-            return true;
-        }
-    return false;
+        if (sameListener(list->elements[i], listener))
+            return i;
+    return -1;
+}
+
+bool removeFrom(SwfAvm1Object *list, const V &listener)
+{
+    const qsizetype i = indexIn(list, listener);
+    if (i < 0)
+        return false;
+    list->elements.removeAt(i);
+    return true;
 }
 
 // AsBroadcaster.initialize(o): o broadcasts from now on.
@@ -65,9 +89,9 @@ V broadcasterAddListener(SwfAvm1 &vm, const V &self, const Args &a)
     SwfAvm1Object *list = listenersOf(vm, self);
     if (!list)
         return V::boolean(false);
+    // One already there keeps its place.
     const V listener = arg(a, 0);
-    removeFrom(list, listener);
-    if (list->elements.size() < MaxListeners) {
+    if (indexIn(list, listener) < 0 && list->elements.size() < MaxListeners) {
         vm.grow(qint64(sizeof(V)));
         list->elements.append(listener);
     }

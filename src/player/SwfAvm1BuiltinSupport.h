@@ -151,16 +151,6 @@ inline qsizetype relIndex(SwfAvm1 &vm, const V &v, qsizetype size, qsizetype dfl
     return qsizetype(i);
 }
 
-// Key.addListener and the like.
-template <bool Key, bool Add> V listenerMethod(SwfAvm1 &vm, const V &, const Args &a)
-{
-    if (Add)
-        vm.addListener(Key, selfObject(arg(a, 0)));
-    else
-        vm.removeListener(Key, selfObject(arg(a, 0)));
-    return V::boolean(true);
-}
-
 // A property read (and written) through built-in functions; read-only without set.
 inline void nativeProperty(SwfAvm1 &vm, SwfAvm1Object *on, const char *name, SwfAvm1Native get,
                            SwfAvm1Native set = nullptr, int flags = SwfAvm1Object::DontEnum | SwfAvm1Object::DontDelete)

@@ -69,7 +69,11 @@ void SwfAvm1::callHandler(SwfAvm1Object *clip, const QString &name, const QVecto
     if (!f.isObject() || !f.o->isCallable())
         return;
     m_unwind = false;
+    // A clip's handler is called as by code of the clip's own movie.
+    const int outerVersion = clip->kind == SwfAvm1Object::Clip && clip->clip ? useVersion(clip->clip->movie().version)
+                                                                             : m_version;
     callFunction(f.o, self, args, clip, CallSite());
+    useVersion(outerVersion);
     m_unwind = false;
 }
 
@@ -156,20 +160,26 @@ void SwfAvm1::settleSuper(SwfAvm1Object *s, SwfAvm1Object *home)
         s->remove(QStringLiteral("__constructor__"));
 }
 
-void SwfAvm1::placeCall(Frame &f, const SwfAvm1Function &s, const SwfAvm1Value &self, SwfAvm1Object *target)
+SwfAvm1Object *SwfAvm1::openTimeline(const SwfAvm1Value &self, SwfAvm1Object *target)
 {
-    constexpr int FirstVersionWithClosures = 6;
-    if (s.version >= FirstVersionWithClosures) {
-        // From SWF 6 a function sees the scope chain it was defined in and
-        // acts on the timeline that defined it, while that is there.
+    // The clip a function is called on as a method, else the caller's.
+    return self.isObject() && self.o->kind == SwfAvm1Object::Clip && self.o->clip ? self.o : target;
+}
+
+void SwfAvm1::placeCall(Frame &f, const SwfAvm1Function &s, const SwfAvm1Value &self, SwfAvm1Object *target,
+                        bool closure)
+{
+    if (closure) {
+        // Called from SWF 6 code a function sees the scope chain it was
+        // defined in and acts on the timeline that defined it, while that
+        // is there.
         f.scope = s.scope;
         if (s.definedOn && s.definedOn->kind == SwfAvm1Object::Clip && s.definedOn->clip)
             target = s.definedOn;
     } else {
-        // A SWF 5 function closes over nothing: it sees _global and one
-        // timeline, the clip it is called on as a method, else the caller's.
-        if (self.isObject() && self.o->kind == SwfAvm1Object::Clip && self.o->clip)
-            target = self.o;
+        // Called from SWF 5 code it closes over nothing: it sees _global
+        // and one timeline.
+        target = openTimeline(self, target);
         f.scope = {m_global, target ? target : clipObject(&m_root)};
     }
     f.target = target ? target : clipObject(&m_root);
@@ -200,18 +210,25 @@ SwfAvm1Value SwfAvm1::callFunction(SwfAvm1Object *fn, const SwfAvm1Value &self, 
         m_constructing = was;
     } else if (fn->script) {
         const SwfAvm1Function &s = *fn->script;
-        // A function keeps the version of the movie that defined it (and that
-        // side's built-ins); functions came with SWF 5, so one in a SWF 4
-        // movie runs by SWF 5's rules.
-        constexpr int FirstVersionWithFunctions = 5;
-        const int outerVersion = useVersion(qMax(s.version ? s.version : m_version, FirstVersionWithFunctions));
+        // The calling code's version decides: from SWF 6 the function is a
+        // closure and keeps the version of the movie that defined it (and
+        // that side's built-ins); from SWF 5 code it is none and takes the
+        // version of the movie of the timeline it opens. Functions came with
+        // SWF 5, so one of a SWF 4 movie runs by SWF 5's rules.
+        constexpr int FirstVersionWithFunctions = 5, FirstVersionWithClosures = 6;
+        const bool closure = m_version >= FirstVersionWithClosures;
+        const SwfAvm1Object *opened = closure ? nullptr : openTimeline(self, target);
+        const int own = closure ? (s.version ? s.version : m_version)
+                        : opened && opened->clip ? opened->clip->movie().version
+                                                 : m_root.movie().version;
+        const int outerVersion = useVersion(qMax(own, FirstVersionWithFunctions));
         Frame f;
         f.base = s.code.constData();
         f.size = int(s.code.size());
         f.pool = s.pool;
         f.ownRegisters = s.function2 && s.registerCount > 0;
         f.regs.resize(f.ownRegisters ? s.registerCount : 0);
-        placeCall(f, s, self, target);
+        placeCall(f, s, self, target, closure);
         // A function called with no `this` sees its timeline; call and apply
         // with none hand it _global.
         f.self = !self.isNil() || rule == ThisRule::AsGiven ? self

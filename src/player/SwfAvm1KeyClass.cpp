@@ -26,14 +26,14 @@ V keyGetAscii(SwfAvm1 &vm, const V &, const Args &)
 V keyAddListener(SwfAvm1 &vm, const V &self, const Args &a)
 {
     const V added = broadcasterAddListener(vm, self, a);
-    vm.addListener(true, selfObject(arg(a, 0)));
+    vm.addKeyListener(selfObject(arg(a, 0)));
     return added;
 }
 
 V keyRemoveListener(SwfAvm1 &vm, const V &self, const Args &a)
 {
     const V removed = broadcasterRemoveListener(vm, self, a);
-    vm.removeListener(true, selfObject(arg(a, 0)));
+    vm.removeKeyListener(selfObject(arg(a, 0)));
     return removed;
 }
 

@@ -218,7 +218,7 @@ SwfAvm1Value SwfAvm1::getMember(const SwfAvm1Value &object, const QString &name)
     }
     SwfAvm1Object::Property *p = findProperty(o, name);
     if (!p)
-        return object.isObject() ? resolveMissing(object, name) : SwfAvm1Value();
+        return resolveMissing(object, o, name);
     if (p->getter) {
         // Past the nesting bound a getter is not asked: the value last set stands.
         if (!enterAccessor(AccessorCost))
@@ -245,16 +245,18 @@ void SwfAvm1::leaveAccessor(int cost)
     m_accessorDepth -= cost;
 }
 
-SwfAvm1Value SwfAvm1::resolveMissing(const SwfAvm1Value &object, const QString &name)
+SwfAvm1Value SwfAvm1::resolveMissing(const SwfAvm1Value &object, SwfAvm1Object *chain, const QString &name)
 {
-    // An object's __resolve answers for the members it lacks.
+    // An object's __resolve answers for the members it lacks; a string's,
+    // number's or Boolean's is its prototype's, called on it boxed.
     static const QString resolver = QStringLiteral("__resolve");
     if (name == resolver)
         return {};
-    const SwfAvm1Object::Property *r = findProperty(object.o, resolver);
+    const SwfAvm1Object::Property *r = findProperty(chain, resolver);
     if (!r || r->getter || !r->value.isObject() || !r->value.o->isCallable())
         return {};
-    return call(r->value, object, {SwfAvm1Value::string(name)});
+    const SwfAvm1Value self = object.isObject() ? object : SwfAvm1Value::object(toObject(object));
+    return call(r->value, self, {SwfAvm1Value::string(name)});
 }
 
 void SwfAvm1::setMember(const SwfAvm1Value &object, const QString &name, const SwfAvm1Value &value)
@@ -479,10 +481,19 @@ SwfAvm1Value SwfAvm1::valueOfPrimitive(const SwfAvm1Value &v)
 
 SwfAvm1Value SwfAvm1::addPrimitive(const SwfAvm1Value &v)
 {
-    // From SWF 6 on a Date adds as its text.
-    if (v.isObject() && v.o->kind == SwfAvm1Object::Date && m_version >= 6)
-        return conversionCall(v, QStringLiteral("toString"));
-    return valueOfPrimitive(v);
+    if (!v.isObject())
+        return v;
+    // A clip is asked its valueOf too: one that answers undefined adds as
+    // its path, any other answer leaves it itself.
+    if (isDisplayObject(v))
+        return conversionCall(v, QStringLiteral("valueOf")).type == SwfAvm1Value::Undefined
+                   ? SwfAvm1Value::string(toString(v))
+                   : v;
+    // From SWF 6 on a Date adds as its text. An answer that is an object
+    // leaves the operand itself, to be asked its toString if text is wanted.
+    const bool dateText = v.o->kind == SwfAvm1Object::Date && m_version >= 6;
+    const SwfAvm1Value r = conversionCall(v, dateText ? QStringLiteral("toString") : QStringLiteral("valueOf"));
+    return r.isObject() ? v : r;
 }
 
 bool SwfAvm1::comparable(const SwfAvm1Value &v, SwfAvm1Value &out)

@@ -1,7 +1,8 @@
 // Mouse: showing and hiding the pointer, and the listeners told of its
 // presses, releases and moves. Mouse broadcasts as AsBroadcaster objects
-// do: its listeners stand in Mouse._listeners, a listener added again goes
-// to the end, removeListener answers whether it was there.
+// do: its listeners stand in Mouse._listeners, a listener added again keeps
+// its place, removeListener answers whether it was there. The player tells
+// those the list holds when the pointer acts, however they came there.
 #include "player/SwfAvm1BuiltinSupport.h"
 
 #include "player/SwfAvm1.h"
@@ -38,23 +39,6 @@ V mouseHide(SwfAvm1 &, const V &self, const Args &)
     return setPointerHidden(self, true);
 }
 
-// The player tells the listeners of its own list; it follows _listeners'.
-V mouseAddListener(SwfAvm1 &vm, const V &self, const Args &a)
-{
-    const V added = broadcasterAddListener(vm, self, a);
-    SwfAvm1Object *listener = selfObject(arg(a, 0));
-    vm.removeListener(false, listener);
-    if (added.type == V::Bool && added.b)
-        vm.addListener(false, listener);
-    return added;
-}
-
-V mouseRemoveListener(SwfAvm1 &vm, const V &self, const Args &a)
-{
-    vm.removeListener(false, selfObject(arg(a, 0)));
-    return broadcasterRemoveListener(vm, self, a);
-}
-
 } // namespace
 
 void installMouse(SwfAvm1 &vm, SwfAvm1Object *g)
@@ -63,8 +47,8 @@ void installMouse(SwfAvm1 &vm, SwfAvm1Object *g)
     g->set(QStringLiteral("Mouse"), V::object(mouse), K::DontEnum);
     mouse->set(QStringLiteral("_listeners"), V::object(vm.newArray()), K::DontEnum);
     installMethods(vm, mouse, {
-        {"show", mouseShow}, {"hide", mouseHide}, {"addListener", mouseAddListener, 1},
-        {"removeListener", mouseRemoveListener, 1}, {"broadcastMessage", broadcasterBroadcastMessage, 1},
+        {"show", mouseShow}, {"hide", mouseHide}, {"addListener", broadcasterAddListener, 1},
+        {"removeListener", broadcasterRemoveListener, 1}, {"broadcastMessage", broadcasterBroadcastMessage, 1},
     });
 }
 

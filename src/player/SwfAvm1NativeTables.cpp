@@ -24,7 +24,10 @@ struct NativeTable {
 
 const NativeTable kTables[] = {
     {1, 0, "ASSetPropFlags"},
-    {100, 0, "escape,unescape,parseInt,parseFloat"},
+    {9, 0, "updateAfterEvent"},
+    {100, 0, "escape,unescape,parseInt,parseFloat,trace"},
+    {250, 0, "setInterval,clearInterval"},
+    {1021, 1, "setTimeout"},
     {101, 0,
      "Object.prototype.watch,Object.prototype.unwatch,Object.prototype.addProperty,Object.prototype.valueOf,"
      "Object.prototype.toString,Object.prototype.hasOwnProperty,Object.prototype.isPrototypeOf,"
@@ -193,7 +196,9 @@ SwfAvm1Object *nativeFunction(SwfAvm1 &vm, const Args &a)
 
 V globalASnative(SwfAvm1 &vm, const V &, const Args &a)
 {
-    SwfAvm1Object *f = nativeFunction(vm, a);
+    // Exactly two arguments: a third, like a missing second, finds nothing.
+    constexpr int ArgumentsTaken = 2;
+    SwfAvm1Object *f = a.size() == ArgumentsTaken ? nativeFunction(vm, a) : nullptr;
     return f ? V::object(f) : V();
 }
 

@@ -90,9 +90,10 @@ V objectAddProperty(SwfAvm1 &vm, const V &self, const Args &a)
     SwfAvm1Object *o = selfObject(self);
     const QString name = vm.toString(arg(a, 0));
     const V get = arg(a, 1), set = arg(a, 2);
-    if (!o || name.isEmpty() || !get.isObject() || !get.o->isCallable())
+    // The getter is any object (one that is no function reads undefined).
+    if (!o || name.isEmpty() || !get.isObject())
         return V::boolean(false);
-    // The setter is a function, or null for a property that cannot be
+    // The setter is an object, or null for a property that cannot be
     // written; anything else (undefined too) adds nothing.
     if (set.type != V::Null && !set.isObject())
         return V::boolean(false);
@@ -152,8 +153,14 @@ void installObject(SwfAvm1 &vm, SwfAvm1Object *g)
 
     {
         const SwfAvm1Value objectCtor = g->find(QStringLiteral("Object"))->value;
+        // Both arguments must be given and the class be a function, or null
+        // or undefined to take a registration back (the name is not even
+        // read otherwise); the answer says only that.
         vm.method(objectCtor.o, "registerClass", [](SwfAvm1 &vm, const V &, const Args &a) -> V {
-            return V::boolean(vm.registerClass(vm.toString(arg(a, 0)), arg(a, 1).isObject() ? a[1].o : nullptr));
+            if (a.size() < 2 || (!a[1].isNil() && !(a[1].isObject() && a[1].o->isCallable())))
+                return V::boolean(false);
+            vm.registerClass(vm.toString(a[0]), a[1].isObject() ? a[1].o : nullptr);
+            return V::boolean(true);
         }, 2);
     }
 }

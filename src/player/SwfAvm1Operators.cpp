@@ -21,21 +21,24 @@ bool sameNumber(double x, double y)
     return x == y || (std::isnan(x) && std::isnan(y));
 }
 
-// The text of an Add2 operand that is still an object after its first
-// conversion, when the other side is a string: it is asked the other method,
-// valueOf for a Date from SWF 6 (whose first is toString), else toString.
-QString addText(SwfAvm1 &vm, const SwfAvm1Value &raw)
+// The order of two texts by their characters' code points (as their UTF-8
+// bytes sort): a character beyond the 16-bit plane sorts after every one
+// within it, where its surrogate units alone would sort before U+E000.
+bool codePointLess(const QString &a, const QString &b)
 {
-    constexpr int FirstVersionOfDateText = 6;
-    if (raw.o->kind != SwfAvm1Object::Date || vm.version() < FirstVersionOfDateText)
-        return vm.toString(raw);
-    const SwfAvm1Value f = vm.getMember(raw, QStringLiteral("valueOf"));
-    if (f.isObject() && f.o->isCallable()) {
-        const SwfAvm1Value r = vm.call(f, raw, {});
-        if (!r.isObject())
-            return r.toString(vm.version());
+    constexpr char16_t FirstSurrogate = 0xD800, FirstAfterSurrogates = 0xE000;
+    constexpr char16_t SurrogatesUp = 0x2000, AfterSurrogatesDown = 0x800;
+    const qsizetype n = std::min(a.size(), b.size());
+    for (qsizetype i = 0; i < n; ++i) {
+        char16_t x = a[i].unicode(), y = b[i].unicode();
+        if (x == y)
+            continue;
+        auto rank = [&](char16_t u) {
+            return u < FirstSurrogate ? u : u >= FirstAfterSurrogates ? u - AfterSurrogatesDown : u + SurrogatesUp;
+        };
+        return rank(x) < rank(y);
     }
-    return QStringLiteral("[type Object]");
+    return a.size() < b.size();
 }
 
 } // namespace
@@ -73,25 +76,24 @@ SwfAvm1::Flow SwfAvm1::arithmeticAction(Frame &f, int op, [[maybe_unused]] const
         push(V::number(toInt32(pop())));
         break;
     case Op::Modulo: {
-        const V bRaw = pop(), aRaw = pop(); // the left operand converts first
-        const double a = toNumber(aRaw), b = toNumber(bRaw);
+        const double b = toNumber(pop()), a = toNumber(pop()); // the right operand converts first
         push(V::number(std::fmod(a, b)));
         break;
     }
     case Op::Add2: {
-        const V bRaw = pop(), aRaw = pop(); // the left operand converts first
-        V a = addPrimitive(aRaw), b = addPrimitive(bRaw);
-        // An object still an object after its valueOf (a clip is one always)
-        // is asked its toString only when the other side is a string; else it
-        // adds as NaN.
-        if (a.isObject() && b.type == V::String)
-            a = V::string(addText(*this, aRaw));
-        if (b.isObject() && a.type == V::String)
-            b = V::string(addText(*this, bRaw));
-        if (a.type == V::String || b.type == V::String)
-            push(V::string(a.toString(v) + b.toString(v)));
-        else
-            push(V::number(a.toNumber(v) + b.toNumber(v)));
+        // The right operand converts first. When either side is then a
+        // string the other is written as text: one still an object after its
+        // first conversion is asked its toString.
+        const V bRaw = pop(), aRaw = pop();
+        const V b = addPrimitive(bRaw), a = addPrimitive(aRaw);
+        if (a.type == V::String || b.type == V::String) {
+            push(V::string(toString(a) + toString(b)));
+        } else {
+            // As numbers the left side converts first; an object still one
+            // is asked its valueOf again.
+            const double x = toNumber(a), y = toNumber(b);
+            push(V::number(x + y));
+        }
         break;
     }
     case Op::ToNumber:
@@ -110,8 +112,7 @@ SwfAvm1::Flow SwfAvm1::arithmeticAction(Frame &f, int op, [[maybe_unused]] const
     case Op::BitLShift:
     case Op::BitRShift:
     case Op::BitURShift: {
-        const V bnRaw = pop(), anRaw = pop(); // the left operand converts first
-        const double an = toNumber(anRaw), bn = toNumber(bnRaw);
+        const double bn = toNumber(pop()), an = toNumber(pop()); // the right operand converts first
         const qint32 a = toInt32(an), b = toInt32(bn);
         double r = 0;
         switch (op) {
@@ -164,10 +165,15 @@ SwfAvm1::Flow SwfAvm1::comparisonAction(Frame &f, int op, [[maybe_unused]] const
         push(fromFlag(!toBool(pop())));
         break;
     case Op::StringEquals:
-    case Op::StringLess:
-    case Op::StringGreater: {
+    case Op::StringLess: {
         const QString b = toString(pop()), a = toString(pop()); // the right operand converts first
-        push(fromFlag(op == Op::StringEquals ? a == b : op == Op::StringLess ? a < b : a > b));
+        push(fromFlag(op == Op::StringEquals ? a == b : a < b));
+        break;
+    }
+    case Op::StringGreater: {
+        const V right = pop(), left = pop();
+        const QString a = toString(left), b = toString(right); // the left operand converts first
+        push(fromFlag(a > b));
         break;
     }
     case Op::Less2:
@@ -182,7 +188,7 @@ SwfAvm1::Flow SwfAvm1::comparisonAction(Frame &f, int op, [[maybe_unused]] const
             break;
         }
         if (a.type == V::String && b.type == V::String) {
-            push(V::boolean(a.s < b.s));
+            push(V::boolean(codePointLess(a.s, b.s)));
         } else {
             const double x = a.toNumber(v), y = b.toNumber(v);
             push(std::isnan(x) || std::isnan(y) ? V() : V::boolean(x < y));

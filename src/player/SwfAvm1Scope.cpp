@@ -2,10 +2,10 @@
 #include "player/SwfAvm1.h"
 
 #include "player/SwfAvm1Frame.h"
-
 #include "player/SwfDisplayList.h"
 
 #include <QRegularExpression>
+#include <algorithm>
 
 namespace vantor {
 
@@ -61,21 +61,19 @@ SwfAvm1Value SwfAvm1::specialName(Frame &f, const QString &name, bool &found)
 
 bool SwfAvm1::splitPath(const QString &name, QString &target, QString &var) const
 {
+    // The rightmost colon or dot parts the path from the variable's name,
+    // slashes or not before it ("a/b.c", "a.b:c", "a:b.c"); a dot needs a
+    // name on each side. SWF 4 names have no dots.
     const int colon = int(name.lastIndexOf(u':'));
-    if (colon >= 0) {
-        target = name.left(colon);
-        var = name.mid(colon + 1);
-        return true;
-    }
-    if (name.contains(u'/') || m_version < FirstDotPathVersion)
-        return false; // SWF 4 names have no dots
-    const int dot = int(name.lastIndexOf(u'.'));
-    if (dot > 0 && dot < name.size() - 1) {
-        target = name.left(dot);
-        var = name.mid(dot + 1);
-        return true;
-    }
-    return false;
+    int dot = m_version < FirstDotPathVersion ? -1 : int(name.lastIndexOf(u'.'));
+    if (dot == 0 || dot == name.size() - 1)
+        dot = -1;
+    const int at = std::max(colon, dot);
+    if (at < 0)
+        return false;
+    target = name.left(at);
+    var = name.mid(at + 1);
+    return true;
 }
 
 SwfAvm1Value SwfAvm1::resolvePath(Frame &f, const QString &path)

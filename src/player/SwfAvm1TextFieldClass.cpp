@@ -183,8 +183,10 @@ constexpr int HtmlKeepsAlignVersion = 8;
 
 // htmlText of an html field: read as Flash Player reads HTML, from the
 // new-text format, with white space condensed when asked and the styles
-// of the field's style sheet.
-void setHtmlText(SwfAvm1 &vm, SwfTextField &t, const V &v)
+// of the field's style sheet. Set so, the text is not given to the field's
+// variable (text set as text is); the field shows it until the variable
+// changes.
+void setHtmlText(SwfAvm1 &vm, SwfTextField &t, const V &v, bool asText = false)
 {
     const bool styled = t.styleSheet.isObject();
     if (!t.edit.html && !styled) {
@@ -195,7 +197,8 @@ void setHtmlText(SwfAvm1 &vm, SwfTextField &t, const V &v)
     if (!charge(vm, source.size()))
         return;
     readHtmlText(vm, t, source);
-    giveVariable(vm, t);
+    if (asText)
+        giveVariable(vm, t);
 }
 
 } // namespace
@@ -259,7 +262,7 @@ namespace {
 void setText(SwfAvm1 &vm, SwfTextField &t, const V &v)
 {
     if (t.styleSheet.isObject())
-        setHtmlText(vm, t, v);
+        setHtmlText(vm, t, v, true);
     else
         setPlainText(vm, t, v);
 }
@@ -451,21 +454,22 @@ V setNewTextFormat(SwfAvm1 &vm, const V &self, const Args &a)
 V replaceText(SwfAvm1 &vm, const V &self, const Args &a)
 {
     SwfTextField *t = fieldOf(vm, self);
-    if (!t || a.size() < 3)
+    if (!t)
         return {};
     // Each end is a count of characters: what is below 0 (NaN too) is 0. A
     // range past the text's end adds to its end; one that runs backwards
-    // changes nothing.
+    // changes nothing. Arguments left out are undefined (a text "undefined"
+    // from SWF 7).
     auto index = [&](const V &v) {
         const double n = vm.toNumber(v);
         return n > 0 ? std::min(std::trunc(n), double(std::numeric_limits<qint32>::max())) : 0.0;
     };
-    const double from = index(a[0]), to = index(a[1]);
+    const double from = index(arg(a, 0)), to = index(arg(a, 1));
+    const QString text = vm.toString(arg(a, 2));
     if (to < from)
         return {};
     const int length = t->length();
     const int begin = int(std::min(from, double(length))), end = int(std::min(to, double(length)));
-    const QString text = vm.toString(a[2]);
     if (charge(vm, t->length() + text.size()))
         t->replaceText(begin, end, text);
     return {};
@@ -473,16 +477,19 @@ V replaceText(SwfAvm1 &vm, const V &self, const Args &a)
 
 V replaceSel(SwfAvm1 &vm, const V &self, const Args &a)
 {
-    // The selection (or the caret) gives way to the text; the caret follows it.
+    // The selection (or the caret) gives way to the text (undefined when
+    // none is given); the caret follows it and the field's variable takes
+    // the new text.
     SwfTextField *t = fieldOf(vm, self);
-    if (!t || a.isEmpty())
+    if (!t)
         return {};
-    const QString text = vm.toString(a[0]);
+    const QString text = vm.toString(arg(a, 0));
     if (!charge(vm, t->length() + text.size()))
         return {};
     const int begin = t->selectionBegin;
     t->replaceText(begin, t->selectionEnd, text);
     t->select(begin + int(text.size()), begin + int(text.size()));
+    giveVariable(vm, *t);
     return {};
 }
 
@@ -512,26 +519,29 @@ V textFieldCtor(SwfAvm1 &, const V &, const Args &)
     return {};
 }
 
-// MovieClip.createTextField(name, depth, x, y, width, height)
+// MovieClip.createTextField(name, depth, x, y, width, height): every
+// argument is read, those missing as undefined; the box's four numbers are
+// whole pixels (32-bit integers, NaN 0), read before the name.
 V createTextField(SwfAvm1 &vm, const V &self, const Args &a)
 {
     SwfTimelineInstance *c = selfClip(self);
-    if (!c || a.size() < 6)
+    if (!c)
         return {};
-    const double depth = vm.toNumber(a[1]);
-    if (std::isnan(depth) || depth < -16384 || depth > 1048575)
+    const double depthNumber = vm.toNumber(arg(a, 1));
+    const double x = vm.toInt32(vm.toNumber(arg(a, 2))), y = vm.toInt32(vm.toNumber(arg(a, 3)));
+    const double width = vm.toInt32(vm.toNumber(arg(a, 4))), height = vm.toInt32(vm.toNumber(arg(a, 5)));
+    const QString name = vm.toString(arg(a, 0));
+    if (vm.throwing())
         return {};
-    auto num = [&](int i) {
-        const double n = vm.toNumber(a[i]);
-        return std::isfinite(n) ? n : 0.0;
-    };
+    // The depth saturates to 32 bits (NaN is 0) and wraps past the script depths' start.
+    constexpr double IntMin = -2147483648.0, IntMax = 2147483647.0;
+    const qint32 depth = std::isnan(depthNumber) ? 0 : qint32(std::clamp(depthNumber, IntMin, IntMax));
     SwfEditTextChar def;
-    def.bounds = QRectF(0, 0, std::round(std::abs(num(4)) * SwfTwipsPerPixel),
-                        std::round(std::abs(num(5)) * SwfTwipsPerPixel));
+    def.bounds = QRectF(0, 0, std::abs(width) * SwfTwipsPerPixel, std::abs(height) * SwfTwipsPerPixel);
     def.readOnly = true; // a dynamic field
-    SwfDisplayItem *item = c->placeCharacter(0, int(depth) + ScriptDepthBase, vm.toString(a[0]),
-                                             QTransform::fromTranslate(std::round(num(2) * SwfTwipsPerPixel),
-                                                                       std::round(num(3) * SwfTwipsPerPixel)),
+    const int placed = int(qint32(quint32(depth) + quint32(ScriptDepthBase)));
+    SwfDisplayItem *item = c->placeCharacter(0, placed, name,
+                                             QTransform::fromTranslate(x * SwfTwipsPerPixel, y * SwfTwipsPerPixel),
                                              SwfCxForm());
     if (!item)
         return {};

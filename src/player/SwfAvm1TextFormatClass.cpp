@@ -224,6 +224,7 @@ V textFormatGetTextExtent(SwfAvm1 &vm, const V &self, const Args &a)
     const SwfTextFormat *format = formatOf(self);
     if (!format)
         return V();
+    const QString text = vm.toString(arg(a, 0)); // read before the width
     const double wrapWidth = a.size() > 1 ? vm.toNumber(a[1]) : 0;
     const bool wraps = std::isfinite(wrapWidth) && wrapWidth > 0;
     SwfEditTextChar def;
@@ -236,7 +237,7 @@ V textFormatGetTextExtent(SwfAvm1 &vm, const V &self, const Args &a)
     SwfTextFormat f = field.newTextFormat();
     f.merge(*format);
     field.setNewTextFormat(f);
-    field.setText(vm.toString(arg(a, 0)));
+    field.setText(text);
     const QVector<SwfTextLine> &lines = field.lines();
     const double width = SwfTextField::WholePixels(field.textWidth()), height = SwfTextField::WholePixels(field.textHeight());
     SwfAvm1Object *o = vm.newObject();

@@ -36,29 +36,25 @@ bool frameHasCome(const SwfTimelineInstance *clip, int frame)
 
 } // namespace
 
-bool SwfAvm1::frameArrived(Frame &f, const SwfAvm1Value &frame, SwfTimelineInstance *target)
+bool SwfAvm1::frameArrived(const SwfAvm1Value &frame, SwfTimelineInstance *target)
 {
     using V = SwfAvm1Value;
-    SwfTimelineInstance *clip = target;
-    V frameValue = frame;
-    if (frame.type == V::String) {
-        const int colon = int(frame.s.lastIndexOf(u':'));
-        if (colon >= 0) { // "path:frame": a clip that is not there has nothing loaded
-            SwfAvm1Object *o = resolveTarget(frame.s.left(colon), frameTarget(f));
-            clip = o ? o->clip : nullptr;
-            if (!clip)
-                return false;
-            frameValue = V::string(frame.s.mid(colon + 1));
-        }
+    // A whole number is the frame (from 1); any other value is read as the
+    // text of one. A text that is no whole number (a label, "path:frame")
+    // counts as frame 0: whether such a frame has come cannot be told, so
+    // it has. The target's own frames count.
+    double n = 0;
+    if (frame.type == V::Number && std::isfinite(frame.n) && frame.n == std::trunc(frame.n)) {
+        n = frame.n;
+    } else {
+        const QString s = frame.type == V::Number ? V::numberToString(frame.n) : toString(frame);
+        const double read = s.isEmpty() || V::isPlayerBlank(s.front()) ? NaN : V::parseFloatText(s, true);
+        n = std::isfinite(read) && read == std::trunc(read) ? read : 0;
     }
-    if (frameValue.type == V::String && std::isnan(V::parseNumber(frameValue.s, 7))) {
-        const int labelled = frameOf(clip, frameValue); // a label not (yet) there: its frame has not come
-        return frameHasCome(clip, labelled < 0 ? LastLoadedFrame + 1 : labelled);
-    }
-    const double n = toNumber(frameValue); // from 1, as scripts count frames
-    if (std::isnan(n) || n < 1)
-        return true;
-    return frameHasCome(clip, n > LastLoadedFrame + 1 ? LastLoadedFrame + 1 : int(n) - 1);
+    const qint32 number = toInt32(n);
+    if (number > LastLoadedFrame + 1)
+        return false;
+    return number < 1 || frameHasCome(target, number - 1);
 }
 
 // Frames and targets of the timeline the actions run on.
@@ -105,9 +101,9 @@ SwfAvm1::Flow SwfAvm1::timelineAction(Frame &f, int op, [[maybe_unused]] const c
         if (len >= 3 && !frameHasCome(target, qFromLittleEndian<quint16>(d)))
             skipActions(f, pc, quint8(d[2]));
         break;
-    case Op::WaitForFrame2: { // the frame as gotoAndPlay takes it, from the stack
-        const V frame = toPrimitive(pop(), true); // an object frame is asked its toString
-        if (len >= 1 && !frameArrived(f, frame, target))
+    case Op::WaitForFrame2: { // the frame, from the stack
+        const V frame = pop();
+        if (len >= 1 && !frameArrived(frame, target))
             skipActions(f, pc, quint8(d[0]));
         break;
     }
@@ -280,8 +276,9 @@ SwfAvm1::Flow SwfAvm1::movieAction(Frame &f, int op, [[maybe_unused]] const char
     }
     case Op::StartDrag: {
         SwfAvm1Object *o = clipNamed(f, pop()); // the target converts first
-        const bool lock = toBool(V::number(toNumber(pop())));
-        const bool constrain = toNumber(pop()) == 1; // the flag is the number 1 (or true)
+        // Each flag is set by the 32-bit integer 1 alone (true, "1", 1.5).
+        const bool lock = toInt32(toNumber(pop())) == 1;
+        const bool constrain = toInt32(toNumber(pop())) == 1;
         QRectF limit;
         if (constrain) {
             const double y2 = toNumber(pop()), x2 = toNumber(pop()), y1 = toNumber(pop()), x1 = toNumber(pop());
@@ -304,10 +301,11 @@ SwfAvm1::Flow SwfAvm1::movieAction(Frame &f, int op, [[maybe_unused]] const char
         const int n = int(qstrnlen(d, uint(len)));
         const QString url = text(d, n);
         const QString where = n + 1 < len ? text(d + n + 1, len - n - 1) : QString();
+        constexpr int LevelPrefixLength = 6; // "_level"
         if (levelNumber(where) >= 0) // loadMovieNum, unloadMovieNum
             loadMovieInto(url, where, frameTarget(f));
-        else
-            openAddress(url, where);
+        else if (!(where.startsWith(QLatin1String("_level")) && where.size() > LevelPrefixLength))
+            openAddress(url, where); // a level named by no number ("_level1x") opens nothing
         break;
     }
     case Op::GetURL2: {
@@ -350,9 +348,11 @@ SwfAvm1Object *SwfAvm1::clipNamed(Frame &f, const SwfAvm1Value &t)
 
 int SwfAvm1::propertyNumber(const SwfAvm1Value &index)
 {
-    // A number that is none names no property (not _x).
+    // A number that is none, an infinity or one not above -1 names no
+    // property (not _x); any other is cut toward zero.
     const double n = toNumber(index);
-    return std::isnan(n) ? -1 : toInt32(n);
+    constexpr double FirstNamed = -1, PastAnyProperty = 1 << 16;
+    return std::isfinite(n) && n > FirstNamed && n < PastAnyProperty ? int(n) : -1;
 }
 
 void SwfAvm1::openAddress(const QString &url, const QString &target)

@@ -488,7 +488,10 @@ V xmlAttributes(SwfAvm1 &, const V &self, const Args &)
 V xmlAppendChild(SwfAvm1 &vm, const V &self, const Args &a)
 {
     NODE_SELF
-    insert(vm, n, nodeOf(arg(a, 0)), nullptr);
+    // A node already among this node's children stays where it is.
+    SwfAvm1Object *child = nodeOf(arg(a, 0));
+    if (child && parentOf(child) != n)
+        insert(vm, n, child, nullptr);
     return V();
 }
 

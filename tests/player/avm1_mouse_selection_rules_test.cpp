@@ -24,7 +24,7 @@ QByteArray variableField(int id, const char *variable)
 
 TEST(Avm1MouseRules, ListenersHearPressesMovesAndReleasesInTheOrderAdded)
 {
-    // A listener added again goes after the others; one removed hears nothing.
+    // A listener added again keeps its place; one removed hears nothing.
     const char *script = "function hears(name) { var o = {};"
                          " o.onMouseDown = function () { trace(name + ' down'); };"
                          " o.onMouseMove = function () { trace(name + ' move'); };"
@@ -40,9 +40,38 @@ TEST(Avm1MouseRules, ListenersHearPressesMovesAndReleasesInTheOrderAdded)
         p.pointerMove(QPointF(10, 10));
         p.pointerPress(QPointF(10, 10));
         p.pointerRelease(QPointF(10, 10));
-        EXPECT_EQ(r.out, (QStringList{"b move", "a move", "b down", "a down", "b up", "a up"})) << "SWF " << version;
+        EXPECT_EQ(r.out, (QStringList{"a move", "b move", "a down", "b down", "a up", "b up"})) << "SWF " << version;
         EXPECT_EQ(p.scriptError(), QString());
     }
+}
+
+TEST(Avm1MouseRules, ThePlayerTellsWhatMouseListenersHoldWhenThePointerActs)
+{
+    // Not the listeners addListener saw: those the _listeners of _global's
+    // Mouse hold at the press, however they came there.
+    const char *hears = "function hears(name) { var o = {};"
+                        " o.onMouseDown = function () { trace(name + ' down'); }; return o; }";
+    const struct {
+        const char *script, *traced;
+    } rows[] = {
+        {"Mouse._listeners.push(hears('pushed'));", "pushed down"},
+        {"Mouse.addListener(hears('gone')); Mouse._listeners = [hears('swapped')];", "swapped down"},
+        {"Mouse.addListener(hears('old')); var m = {}; AsBroadcaster.initialize(m); m.addListener(hears('new'));"
+         " _global.Mouse = m;", "new down"},
+        {"Mouse.addListener(hears('a')); Mouse._listeners.push(5); Mouse._listeners.push(hears('b'));", "a down|b down"},
+        {"Mouse.addListener(hears('a')); Mouse._listeners = 'a';", ""},
+    };
+    for (int version = kTable.first; version <= kTable.last; ++version)
+        for (const auto &row : rows) {
+            SwfPlayer p;
+            Recorder r;
+            r.attach(p);
+            ASSERT_TRUE(p.loadBytes(
+                scriptMovie({}, QString::fromLatin1(hears) + QString::fromLatin1(row.script) + "stop();", version)));
+            p.pointerPress(QPointF(10, 10));
+            EXPECT_EQ(r.out.join(u'|'), QString::fromLatin1(row.traced)) << row.script << " in SWF " << version;
+            EXPECT_EQ(p.scriptError(), QString());
+        }
 }
 
 TEST(Avm1SelectionRules, AStringMayNameAFieldByItsVariable)

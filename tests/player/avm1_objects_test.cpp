@@ -109,6 +109,28 @@ TEST(Avm1Objects, RegisteredClassesReachMoviesOnTheSameSideOfSwf7)
     EXPECT_EQ(m.played(main, 4), (QStringList{"C m", "a.swf true", "b.swf false"}));
 }
 
+TEST(Avm1Objects, TheCallingCodesVersionDecidesWhetherAFunctionIsAClosure)
+{
+    // Called from SWF 6 code a function sees the scope it was defined in,
+    // whatever movie defined it; called from SWF 5 code it sees _global and
+    // the timeline it is called on only. Each is called through a variable
+    // of the other movie.
+    FolderMovie m;
+    m.add(QStringLiteral("five.swf"),
+          exportingMovie("five", "var secret = 5; function fromFive() { return typeof secret; }"
+                                 "trace(\"five sees \" + fromFive()); var g = _root.fromSix;"
+                                 "trace(\"five calls six: \" + g());",
+                         5));
+    const QByteArray main = exportingMovie(
+        "six",
+        "var hidden = \"six\"; function fromSix() { return typeof hidden; } trace(\"six sees \" + fromSix());"
+        "createEmptyMovieClip(\"c\", 1).loadMovie(\"five.swf\"); var t = 0;"
+        "onEnterFrame = function () { if (++t == 3) { var f = c.fromFive; trace(\"six calls five: \" + f()); } };",
+        6);
+    EXPECT_EQ(m.played(main, 5), (QStringList{"six sees string", "five sees number", "five calls six: undefined",
+                                              "six calls five: number"}));
+}
+
 TEST(Avm1Objects, SuperOfABuiltInClassMakesTheInstanceOneOfItsKind)
 {
     // The base class is chosen after the call began: super follows this's chain as it is then.

@@ -112,6 +112,21 @@ TEST(SwfAvm1System, GetUrlNamesANewWindowBlankHoweverSpelled)
     EXPECT_EQ(asked, (QStringList{"a _blank", "b _blank", "c self", "d ", "e _blank"}));
 }
 
+TEST(SwfAvm1System, GetUrlToALevelNamedByNoNumberOpensNothing)
+{
+    // "_level" and more that is no number names no level and no window;
+    // "_level" alone and other spellings are window names.
+    SwfPlayer p;
+    QStringList asked;
+    QObject::connect(&p, &SwfPlayer::urlRequested,
+                     [&](const QString &url, const QString &target) { asked << url + u' ' + target; });
+    const QByteArray code = compiled(QStringLiteral("getURL(\"a\", \"_level1x\"); getURL(\"b\", \"_levelx\");"
+                                                    "getURL(\"c\", \"_level\"); getURL(\"d\", \"_LEVEL1x\");"),
+                                     8);
+    ASSERT_TRUE(p.loadBytes(movie(doAction(code) + showFrame(), 2000, 2000, 1, 8)));
+    EXPECT_EQ(asked, (QStringList{"c _level", "d _LEVEL1x"}));
+}
+
 TEST(SwfAvm1System, NetConnectionCallsAreWrittenAsAmfAndNeverSent)
 {
     SwfPlayer p;

@@ -361,14 +361,15 @@ TEST(SwfAvm1TextRules, AStyleReadsItsStringsInEveryVersion)
 TEST(SwfAvm1TextRules, AnHtmlFieldsVariableHoldsItsHtmlText)
 {
     // An html field reads its variable as html text and gives it its html
-    // text; a field of plain text shows the variable as it stands.
+    // text when a script sets its text, not its htmlText; a field of plain
+    // text shows the variable as it stands.
     const QString script = QStringLiteral(
         "this.createTextField(\"t\", 1, 0, 0, 200, 40); t.html = true; t.variable = \"v\"; trace(v === \"\");"
         "v = \"<b>bold</b>\"; trace(t.text); trace(t.getTextFormat(0).bold); t.htmlText = \"<i>x</i>\";"
         "trace(v == t.htmlText); trace(v.indexOf(\"<I>x</I>\") > 0); t.text = \"plain\"; trace(v == t.htmlText);"
         "t.html = false; t.text = \"<b>q</b>\"; trace(v); v = \"<u>r</u>\"; trace(t.text);");
     for (int version : {6, 7, 8})
-        EXPECT_EQ(playedScript(script, version), lines("true|bold|true|true|true|true|<b>q</b>|<u>r</u>")) << version;
+        EXPECT_EQ(playedScript(script, version), lines("true|bold|true|false|false|true|<b>q</b>|<u>r</u>")) << version;
 }
 
 TEST(SwfAvm1TextRules, ATimelineHtmlFieldGivesItsVariableTheHtmlItWasDefinedWith)

@@ -129,8 +129,9 @@ struct WaitRow {
 // A frame that has come runs what follows; one that has not skips the count
 // of actions the wait names. A movie fully loaded has every frame up to
 // 16000 loaded (whatever its frame count); one still loading only those whose
-// tags came. WaitForFrame counts from 0; WaitForFrame2 takes the frame as
-// gotoAndPlay does (a number from 1, a label, "path:frame").
+// tags came. WaitForFrame counts from 0; WaitForFrame2 takes a whole number
+// from 1, or the text of one: any other text (a label, "path:frame") counts
+// as loaded, as the player cannot tell.
 TEST(SwfAvm1TimelineRules, WaitForFrameSkipsItsCountUnlessTheFrameHasCome)
 {
     const WaitRow rows[] = {
@@ -150,12 +151,16 @@ TEST(SwfAvm1TimelineRules, WaitForFrameSkipsItsCountUnlessTheFrameHasCome)
         {"string \"3\"", pushStrings({"3"}) + waitForFrame2(3), true, false},
         {"label of frame 2", pushStrings({"two"}) + waitForFrame2(3), true, true},
         {"label in other case", pushStrings({"TWO"}) + waitForFrame2(3), true, true},
-        {"label of frame 5", pushStrings({"five"}) + waitForFrame2(3), true, false},
-        {"label nowhere", pushStrings({"nowhere"}) + waitForFrame2(3), false, false},
+        {"label of frame 5", pushStrings({"five"}) + waitForFrame2(3), true, true},
+        {"label nowhere", pushStrings({"nowhere"}) + waitForFrame2(3), true, true},
         {"path:frame", pushStrings({"mc:3"}) + waitForFrame2(3), true, true},
         {"slash path:frame", pushStrings({"/mc:2"}) + waitForFrame2(3), true, true},
-        {"root path:frame", pushStrings({"/:4"}) + waitForFrame2(3), true, false},
-        {"missing clip:frame", pushStrings({"nomc:1"}) + waitForFrame2(3), false, false},
+        {"root path:frame", pushStrings({"/:4"}) + waitForFrame2(3), true, true},
+        {"missing clip:frame", pushStrings({"nomc:1"}) + waitForFrame2(3), true, true},
+        {"string past the limit", pushStrings({"16002"}) + waitForFrame2(3), false, false},
+        {"string of a fraction", pushStrings({"16002.5"}) + waitForFrame2(3), true, true},
+        {"string with a blank", pushStrings({" 16002"}) + waitForFrame2(3), true, true},
+        {"fraction", pushNumber(16002.5f) + waitForFrame2(3), true, true},
     };
     for (int version = FirstVersion; version <= LastVersion; ++version)
         for (const WaitRow &row : rows)
@@ -173,7 +178,7 @@ TEST(SwfAvm1TimelineRules, TheSkipCountCountsActions)
         for (int skip : {0, 1, 2, 3, 4, 5, 9, 255}) {
             EXPECT_EQ(played(fiveFrames(probe(waitForFrame(16001, skip)), version, false)), probeTraces(skip))
                 << "WaitForFrame skip " << skip << " SWF " << version;
-            EXPECT_EQ(played(fiveFrames(probe(pushStrings({"nowhere"}) + waitForFrame2(skip)), version, false)),
+            EXPECT_EQ(played(fiveFrames(probe(pushStrings({"20000"}) + waitForFrame2(skip)), version, false)),
                       probeTraces(skip))
                 << "WaitForFrame2 skip " << skip << " SWF " << version;
         }
@@ -191,7 +196,7 @@ TEST(SwfAvm1TimelineRules, IfFrameLoadedAndFramesLoadedFollowTheFramesCome)
         const QByteArray code = compiled(QString::fromLatin1(script), version);
         EXPECT_EQ(played(fiveFrames(code, version, false)), (QStringList{"2", "3", "five", "two", "5", "5", "3"}))
             << version;
-        EXPECT_EQ(played(fiveFrames(code, version, true)), (QStringList{"2", "two", "2", "5", "3"})) << version;
+        EXPECT_EQ(played(fiveFrames(code, version, true)), (QStringList{"2", "five", "two", "2", "5", "3"})) << version;
     }
 }
 

@@ -214,6 +214,27 @@ TEST(SwfAvm1Timeline, DragFollowsThePointer)
     EXPECT_EQ(p.getVariable("mc._x"), "50");
 }
 
+TEST(SwfAvm1Timeline, DragLocksTheCentreForTheIntegerOneAlone)
+{
+    // The pointer is at (5, 5) as the drag starts, then at (20, 30): a
+    // clip locked to it stands there, one not locked keeps its distance.
+    const int v = 8;
+    const QByteArray defs = spriteTag({{}}) + placeNamed(10, 1, "mc");
+    const struct {
+        const char *lock;
+        const char *x;
+    } rows[] = {{"true", "20"}, {"1", "20"}, {"\"1\"", "20"}, {"1.5", "20"}, {"2", "15"}, {"-1", "15"}, {"false", "15"}};
+    for (const auto &row : rows) {
+        SwfPlayer p;
+        const QString drag = QStringLiteral("startDrag(\"mc\", %1); stop();").arg(QLatin1String(row.lock));
+        ASSERT_TRUE(p.loadBytes(rootFrames({compiled("", v), compiled(drag, v)}, defs, v)));
+        p.pointerMove(QPointF(5, 5));
+        p.advance();
+        p.pointerMove(QPointF(20, 30));
+        EXPECT_EQ(p.getVariable("mc._x"), QString::fromLatin1(row.x)) << row.lock;
+    }
+}
+
 TEST(SwfAvm1Timeline, IntervalsRunEachFrameUntilCleared)
 {
     const int v = 8;
