@@ -7,6 +7,7 @@
 
 #include "player/SwfAvm1Builtins.h"
 #include "player/SwfDisplayList.h"
+#include "player/SwfAvm1StopTexts.h"
 #include "platform/codepage.h"
 
 #include <QtEndian>
@@ -17,12 +18,6 @@
 namespace vantor {
 
 using namespace avm1detail;
-
-namespace {
-// What a frame's scripts are stopped with once they pass MaxActions, whether
-// counted action by action or charged by a pixel-heavy call.
-const char *const kRanTooLong = "スクリプトの実行に時間がかかりすぎたため、中止しました。";
-} // namespace
 
 SwfAvm1::~SwfAvm1()
 {
@@ -90,7 +85,7 @@ void SwfAvm1::grow(qint64 bytes)
 {
     m_grown += bytes;
     if (m_grown > MaxGrowth)
-        abort(QStringLiteral("The scripts took too much memory and were stopped."));
+        abort(avm1stop::tooMuchMemory());
 }
 
 void SwfAvm1::spend(qint64 steps)
@@ -98,7 +93,7 @@ void SwfAvm1::spend(qint64 steps)
     const qint64 total = qint64(m_executed) + qMax<qint64>(0, steps);
     m_executed = int(qMin<qint64>(total, qint64(MaxActions) + 1));
     if (m_executed > MaxActions)
-        abort(QString::fromUtf8(kRanTooLong));
+        abort(avm1stop::ranTooLong());
 }
 
 SwfAvm1Value *SwfAvm1::registerSlot(Frame &f, int id)
@@ -440,7 +435,7 @@ bool SwfAvm1::runOn(SwfAvm1Object *clip, const QByteArray &code)
     if (flow == Flow::Throw) {
         m_throwing = false;
         if (m_error.isEmpty())
-            m_error = QStringLiteral("An exception was not caught: %1").arg(toString(m_result));
+            m_error = avm1stop::uncaught(toString(m_result));
         return false;
     }
     const bool ok = !m_unwind && !m_aborted;
@@ -460,11 +455,11 @@ void SwfAvm1::push(const SwfAvm1Value &v)
     if (v.type == SwfAvm1Value::String && v.s.size() > 1024)
         grow(v.s.size() * 2);
     if (v.type == SwfAvm1Value::String && v.s.size() > MaxStringLength)
-        fail(QStringLiteral("A string grew longer than %1 characters.").arg(MaxStringLength));
+        fail(avm1stop::stringTooLong(MaxStringLength));
     else if (m_stack.size() < MaxStack)
         m_stack.append(v);
     else
-        fail(QStringLiteral("The script's stack overflowed."));
+        fail(avm1stop::stackOverflowed());
 }
 
 QVector<SwfAvm1Value> SwfAvm1::popArgs()
@@ -501,7 +496,7 @@ bool SwfAvm1::doPush(Frame &f, const char *p, int len)
         case Op::push::String: {
             const int n = int(qstrnlen(q, uint(left)));
             if (n >= left) {
-                fail(QStringLiteral("Push: unterminated string"));
+                fail(avm1stop::unterminatedString());
                 return false;
             }
             push(SwfAvm1Value::string(text(q, n)));
@@ -566,12 +561,12 @@ bool SwfAvm1::doPush(Frame &f, const char *p, int len)
             continue;
         }
         default:
-            fail(QStringLiteral("Push: unknown value type %1").arg(type));
+            fail(avm1stop::unknownValueType(type));
             return false;
         }
         if (type == Op::push::String)
             continue;
-        fail(QStringLiteral("Push: truncated value"));
+        fail(avm1stop::truncated(QStringLiteral("Push")));
         return false;
     }
     return true;
@@ -590,7 +585,7 @@ SwfAvm1::Flow SwfAvm1::exec(Frame &f, int start, int end, int &pc)
 {
     while (pc >= start && pc < end) {
         if (++m_executed > MaxActions) {
-            abort(QString::fromUtf8(kRanTooLong));
+            abort(avm1stop::ranTooLong());
             return Flow::Abort;
         }
         const int op = quint8(f.base[pc++]);
@@ -601,13 +596,13 @@ SwfAvm1::Flow SwfAvm1::exec(Frame &f, int start, int end, int &pc)
         int len = 0;
         if (op >= Op::FirstWithPayload) {
             if (f.size - pc < 2) {
-                fail(QStringLiteral("Action 0x%1: truncated length").arg(op, 2, 16, QLatin1Char('0')));
+                fail(avm1stop::truncated(QStringLiteral("0x%1").arg(op, 2, 16, QLatin1Char('0'))));
                 return Flow::Abort;
             }
             len = qFromLittleEndian<quint16>(f.base + pc);
             pc += 2;
             if (len > f.size - pc) {
-                fail(QStringLiteral("Action 0x%1: length beyond the end").arg(op, 2, 16, QLatin1Char('0')));
+                fail(avm1stop::beyondTheEnd(QStringLiteral("0x%1").arg(op, 2, 16, QLatin1Char('0'))));
                 return Flow::Abort;
             }
         }

@@ -4,6 +4,7 @@
 #include "player/SwfAvm1Frame.h"
 
 #include "player/SwfDisplayList.h"
+#include "player/SwfAvm1StopTexts.h"
 
 #include <QtEndian>
 #include <cmath>
@@ -55,7 +56,7 @@ SwfAvm1::Flow SwfAvm1::stackAction(Frame &f, int op, [[maybe_unused]] const char
         break;
     case Op::ConstantPool: {
         if (len < 2) {
-            fail(QStringLiteral("ConstantPool: truncated"));
+            fail(avm1stop::truncated(QStringLiteral("ConstantPool")));
             return Flow::Abort;
         }
         const int count = qFromLittleEndian<quint16>(d);
@@ -64,7 +65,7 @@ SwfAvm1::Flow SwfAvm1::stackAction(Frame &f, int op, [[maybe_unused]] const char
         for (int k = 0; k < count; ++k) {
             const int n = i < len ? int(qstrnlen(d + i, uint(len - i))) : 0;
             if (i + n >= len) {
-                fail(QStringLiteral("ConstantPool: truncated"));
+                fail(avm1stop::truncated(QStringLiteral("ConstantPool")));
                 return Flow::Abort;
             }
             f.pool.append(text(d + i, n));
@@ -384,7 +385,7 @@ SwfAvm1::Flow SwfAvm1::flowAction(Frame &f, int op, [[maybe_unused]] const char 
         return Flow::Throw;
     case Op::Try: {
         if (len < 7) {
-            fail(QStringLiteral("Try: truncated"));
+            fail(avm1stop::truncated(QStringLiteral("Try")));
             return Flow::Abort;
         }
         const int flags = quint8(d[0]);
@@ -400,11 +401,11 @@ SwfAvm1::Flow SwfAvm1::flowAction(Frame &f, int op, [[maybe_unused]] const char 
         const int tryStart = pc, catchStart = tryStart + trySize, finallyStart = catchStart + catchSize,
                   after = finallyStart + finallySize;
         if (after > f.size) {
-            fail(QStringLiteral("Try: blocks beyond the end"));
+            fail(avm1stop::beyondTheEnd(QStringLiteral("Try")));
             return Flow::Abort;
         }
         if (m_depth >= MaxCallDepth) {
-            fail(QStringLiteral("Blocks nested more than %1 deep were stopped.").arg(MaxCallDepth));
+            fail(avm1stop::blocksTooDeep(MaxCallDepth));
             return Flow::Abort;
         }
         struct Nest {
@@ -447,13 +448,13 @@ SwfAvm1::Flow SwfAvm1::flowAction(Frame &f, int op, [[maybe_unused]] const char 
     }
     case Op::With: {
         if (len < 2) {
-            fail(QStringLiteral("With: truncated"));
+            fail(avm1stop::truncated(QStringLiteral("With")));
             return Flow::Abort;
         }
         const int size = qFromLittleEndian<quint16>(d);
         const V value = pop();
         if (pc + size > f.size) {
-            fail(QStringLiteral("With: block beyond the end"));
+            fail(avm1stop::beyondTheEnd(QStringLiteral("With")));
             return Flow::Abort;
         }
         // Undefined and null skip the block, and the player says so in its
@@ -470,7 +471,7 @@ SwfAvm1::Flow SwfAvm1::flowAction(Frame &f, int op, [[maybe_unused]] const char 
             break;
         }
         if (m_depth >= MaxCallDepth) {
-            fail(QStringLiteral("Blocks nested more than %1 deep were stopped.").arg(MaxCallDepth));
+            fail(avm1stop::blocksTooDeep(MaxCallDepth));
             return Flow::Abort;
         }
         f.scope.append(o.o);
@@ -490,7 +491,7 @@ SwfAvm1::Flow SwfAvm1::flowAction(Frame &f, int op, [[maybe_unused]] const char 
     case Op::Jump:
     case Op::If: {
         if (len < 2) {
-            fail(QStringLiteral("Branch: truncated offset"));
+            fail(avm1stop::truncated(QStringLiteral("Branch")));
             return Flow::Abort;
         }
         const int offset = qFromLittleEndian<qint16>(d);
@@ -498,7 +499,7 @@ SwfAvm1::Flow SwfAvm1::flowAction(Frame &f, int op, [[maybe_unused]] const char 
             break;
         const int to = pc + offset;
         if (to < 0 || to > f.size) {
-            fail(QStringLiteral("Branch outside the actions"));
+            fail(avm1stop::branchOutside());
             return Flow::Abort;
         }
         pc = to;

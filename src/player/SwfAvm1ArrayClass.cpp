@@ -2,6 +2,7 @@
 #include "player/SwfAvm1BuiltinSupport.h"
 
 #include "player/SwfAvm1.h"
+#include "player/SwfAvm1StopTexts.h"
 
 #include <algorithm>
 #include <cmath>
@@ -23,7 +24,7 @@ QString join(SwfAvm1 &vm, SwfAvm1Object *a, const QString &sep, int nesting = 0)
     for (const V &e : a->elements) {
         total += (parts.isEmpty() ? 0 : sep.size()) + (parts.isEmpty() ? 0 : parts.last().size());
         if (total > SwfAvm1::MaxStringLength || vm.aborted()) {
-            vm.fail(QStringLiteral("A string grew longer than %1 characters.").arg(SwfAvm1::MaxStringLength));
+            vm.fail(avm1stop::stringTooLong(SwfAvm1::MaxStringLength));
             return QString();
         }
         if (e.isObject() && e.o->kind == SwfAvm1Object::Array && nesting < 16)

@@ -4,6 +4,7 @@
 #include "player/SwfAvm1Frame.h"
 
 #include "player/SwfDisplayList.h"
+#include "player/SwfAvm1StopTexts.h"
 
 #include <QtEndian>
 
@@ -44,7 +45,7 @@ SwfAvm1Value SwfAvm1::construct(const SwfAvm1Value &ctor, const QVector<SwfAvm1V
     if (!ctor.isObject() || !ctor.o->isCallable())
         return {};
     if (m_heap.exhausted()) {
-        abort(QStringLiteral("The scripts made too many objects and were stopped."));
+        abort(avm1stop::tooManyObjects());
         return {};
     }
     const SwfAvm1Value proto = getMember(ctor, QStringLiteral("prototype"));
@@ -197,7 +198,7 @@ SwfAvm1Value SwfAvm1::callFunction(SwfAvm1Object *fn, const SwfAvm1Value &self, 
     if (m_aborted || m_unwind)
         return {};
     if (m_depth >= MaxCallDepth) {
-        fail(QStringLiteral("Calls nested more than %1 deep were stopped.").arg(MaxCallDepth));
+        fail(avm1stop::callsTooDeep(MaxCallDepth));
         return {};
     }
     ++m_depth;
@@ -320,12 +321,12 @@ SwfAvm1Object *SwfAvm1::defineFunction(Frame &f, const char *d, int len, int &pc
     auto fn = std::make_unique<SwfAvm1Function>();
     int count = 0;
     if (!str(fn->name) || !u16(count)) {
-        fail(QStringLiteral("DefineFunction: truncated"));
+        fail(avm1stop::truncated(QStringLiteral("DefineFunction")));
         return nullptr;
     }
     if (function2) {
         if (i + 3 > len) {
-            fail(QStringLiteral("DefineFunction2: truncated"));
+            fail(avm1stop::truncated(QStringLiteral("DefineFunction2")));
             return nullptr;
         }
         fn->function2 = true;
@@ -337,14 +338,14 @@ SwfAvm1Object *SwfAvm1::defineFunction(Frame &f, const char *d, int len, int &pc
         int reg = 0;
         if (function2) {
             if (i >= len) {
-                fail(QStringLiteral("DefineFunction2: truncated"));
+                fail(avm1stop::truncated(QStringLiteral("DefineFunction2")));
                 return nullptr;
             }
             reg = quint8(d[i++]);
         }
         QString name;
         if (!str(name)) {
-            fail(QStringLiteral("DefineFunction: truncated"));
+            fail(avm1stop::truncated(QStringLiteral("DefineFunction")));
             return nullptr;
         }
         fn->params << name;
@@ -352,11 +353,11 @@ SwfAvm1Object *SwfAvm1::defineFunction(Frame &f, const char *d, int len, int &pc
     }
     int codeSize = 0;
     if (!u16(codeSize)) {
-        fail(QStringLiteral("DefineFunction: truncated"));
+        fail(avm1stop::truncated(QStringLiteral("DefineFunction")));
         return nullptr;
     }
     if (codeSize > f.size - pc) {
-        fail(QStringLiteral("DefineFunction: body beyond the end"));
+        fail(avm1stop::beyondTheEnd(QStringLiteral("DefineFunction")));
         return nullptr;
     }
     fn->code = QByteArray(f.base + pc, codeSize);
@@ -366,7 +367,7 @@ SwfAvm1Object *SwfAvm1::defineFunction(Frame &f, const char *d, int len, int &pc
     fn->version = m_version;
     fn->definedOn = f.original ? f.original : f.target;
     if (m_heap.exhausted()) {
-        abort(QStringLiteral("The scripts made too many objects and were stopped."));
+        abort(avm1stop::tooManyObjects());
         return nullptr;
     }
     // A function defined by SWF 5 code has no __proto__ at all (Function

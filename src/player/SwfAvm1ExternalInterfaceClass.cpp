@@ -6,6 +6,7 @@
 #include "player/SwfAvm1BuiltinSupport.h"
 
 #include "player/SwfAvm1.h"
+#include "player/SwfAvm1StopTexts.h"
 
 #include <algorithm>
 
@@ -28,7 +29,7 @@ struct XmlWriter {
         if (!stopped && (++values > MaxValues || vm.aborted() || vm.throwing())) {
             stopped = true;
             if (values > MaxValues)
-                vm.fail(QStringLiteral("A value too large to write as XML was not written."));
+                vm.fail(avm1stop::tooLargeForXml());
         }
         return stopped;
     }

@@ -7,6 +7,7 @@
 #include "player/SwfAvm1CaseFold.h"
 
 #include "player/SwfDisplayList.h"
+#include "player/SwfAvm1StopTexts.h"
 
 #include <QRegularExpression>
 
@@ -105,7 +106,7 @@ SwfAvm1Object::Property *SwfAvm1::findProperty(SwfAvm1Object *o, const QString &
 {
     for (int i = 0; o; ++i, o = o->proto) {
         if (i >= MaxChain) { // a chain that loops back on itself: the lookup never ends in Flash Player
-            fail(QStringLiteral("A prototype chain is longer than %1 objects or loops.").arg(MaxChain));
+            fail(avm1stop::chainTooLong(MaxChain));
             return nullptr;
         }
         if (SwfAvm1Object::Property *p = o->find(name); p && visibleIn(p->flags, m_version))
@@ -329,7 +330,7 @@ void SwfAvm1::storeMember(const SwfAvm1Value &object, const QString &name, const
             return;
     }
     if (m_heap.exhausted()) {
-        abort(QStringLiteral("The scripts made too many objects and were stopped."));
+        abort(avm1stop::tooManyObjects());
         return;
     }
     if (name.isEmpty() && o->kind != SwfAvm1Object::Clip)

@@ -5,6 +5,7 @@
 
 #include "player/SwfAmf0Writer.h"
 #include "player/SwfAvm1.h"
+#include "player/SwfAvm1StopTexts.h"
 
 namespace vantor::avm1builtins {
 
@@ -65,7 +66,7 @@ V netConnectionCall(SwfAvm1 &vm, const V &self, const Args &a)
     bool ok = true;
     const QByteArray body = request(vm, vm.toString(a[0]), responseUri, a.mid(2), ok);
     if (!ok) {
-        vm.fail(QStringLiteral("A NetConnection call too large to write was not made."));
+        vm.fail(avm1stop::tooLargeCall());
         return V();
     }
     vm.grow(body.size());

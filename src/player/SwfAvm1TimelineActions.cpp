@@ -5,6 +5,7 @@
 
 #include "player/SwfAvm1Builtins.h"
 #include "player/SwfDisplayList.h"
+#include "player/SwfAvm1StopTexts.h"
 #include "platform/codepage.h"
 #include "swf/format/SWFTwips.h"
 
@@ -138,7 +139,7 @@ SwfAvm1::Flow SwfAvm1::timelineAction(Frame &f, int op, [[maybe_unused]] const c
                         lists << tag.actions;
                 for (const QByteArray &code : lists) {
                     if (m_depth >= MaxCallDepth) {
-                        fail(QStringLiteral("Calls nested more than %1 deep were stopped.").arg(MaxCallDepth));
+                        fail(avm1stop::callsTooDeep(MaxCallDepth));
                         break;
                     }
                     Frame nf;
@@ -164,7 +165,7 @@ SwfAvm1::Flow SwfAvm1::timelineAction(Frame &f, int op, [[maybe_unused]] const c
     }
     case Op::GotoFrame2: {
         if (len < 1) {
-            fail(QStringLiteral("GotoFrame2: truncated"));
+            fail(avm1stop::truncated(QStringLiteral("GotoFrame2")));
             return Flow::Abort;
         }
         const int flags = quint8(d[0]);
