@@ -34,6 +34,9 @@ if [ ! -f "$conf" ]; then
     echo "  <cachedir>$dir/cache</cachedir>"
     echo '</fontconfig>'
   } > "$conf.part"
+  # The cache made once here, not by each test program that starts at the
+  # same time as the others.
+  FONTCONFIG_FILE="$conf.part" fc-cache >&2
   mv "$conf.part" "$conf"
 fi
 echo "$conf"
