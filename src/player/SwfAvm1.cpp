@@ -306,6 +306,9 @@ void SwfAvm1::notifyListeners(bool key, const QString &name, const QVector<SwfAv
 
 void SwfAvm1::setKey(int code, int ascii, bool down)
 {
+    // A key turns its toggle over as it goes down, not as it repeats.
+    if (down && !m_keysDown.contains(code) && !m_keysToggled.remove(code))
+        m_keysToggled.insert(code);
     if (down)
         m_keysDown.insert(code);
     else

@@ -211,11 +211,13 @@ public:
     SwfAvm1Object *classForAlias(const QString &alias) const;
 
     // notifyListeners tells the listeners of Key, or of Mouse, of an event.
-    // And the keys held down (Windows virtual-key
+    // And the keys held down and toggled (Windows virtual-key
     // codes, as Key.isDown takes them).
     void notifyListeners(bool key, const QString &name, const QVector<SwfAvm1Value> &args = {});
     void setKey(int code, int ascii, bool down);
     bool keyDown(int code) const { return m_keysDown.contains(code); }
+    // Whether the key has gone down an odd number of times (Key.isToggled).
+    bool keyToggled(int code) const { return m_keysToggled.contains(code); }
     int lastKey() const { return m_lastKey; }
     int lastAscii() const { return m_lastAscii; }
 
@@ -630,6 +632,7 @@ private:
     static constexpr int SharedRegisters = 4;
     SwfAvm1Value m_sharedRegisters[SharedRegisters];
     QSet<int> m_keysDown;
+    QSet<int> m_keysToggled;
     int m_lastKey = 0, m_lastAscii = 0;
     int m_nextInterval = 1;
     size_t m_collectAt = 20000;

@@ -16,8 +16,12 @@ V keyIsDown(SwfAvm1 &vm, const V &, const Args &a)
     return V::boolean(vm.keyDown(vm.toInt32(arg(a, 0))));
 }
 
-V keyIsToggled(SwfAvm1 &, const V &, const Args &)
-{ return V::boolean(false); }
+// The player has no look at the lock lights: a key is toggled when it has
+// gone down an odd number of times while the movie played.
+V keyIsToggled(SwfAvm1 &vm, const V &, const Args &a)
+{
+    return V::boolean(vm.keyToggled(vm.toInt32(arg(a, 0))));
+}
 
 V keyGetCode(SwfAvm1 &vm, const V &, const Args &)
 { return V::number(vm.lastKey()); }

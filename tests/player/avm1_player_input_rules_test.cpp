@@ -161,3 +161,33 @@ TEST(SwfAvm1PlayerInputRules, IsDownReadsItsKeyAsA32BitInteger)
         EXPECT_EQ(p.scriptError(), QString());
     }
 }
+
+TEST(SwfAvm1PlayerInputRules, AKeyIsToggledWhenItHasGoneDownAnOddNumberOfTimes)
+{
+    // Each press turns the toggle over; a press repeated while the key is
+    // held does not.
+    for (int v = 6; v <= kLastTableVersion; ++v) {
+        SwfPlayer p;
+        Recorder r;
+        r.attach(p);
+        ASSERT_TRUE(p.loadBytes(movie(
+            doAction(compiled("k = {onKeyDown: function () { trace('down ' + Key.isToggled(20) + ' '"
+                              " + Key.isToggled('20') + ' ' + Key.isToggled(65)); }};"
+                              "Key.addListener(k); stop();",
+                              v))
+                + showFrame(),
+            2000, 2000, 1, v)));
+        const SwfKeyCodes::Key caps = SwfKeyCodes::fromQt(Qt::Key_CapsLock, false, QString());
+        ASSERT_EQ(caps.code, 20);
+        p.keyPress(caps.code, caps.ascii);
+        p.keyPress(caps.code, caps.ascii); // held: the press repeats
+        p.keyRelease(caps.code, caps.ascii);
+        p.keyPress(caps.code, caps.ascii);
+        p.keyRelease(caps.code, caps.ascii);
+        p.keyPress(caps.code, caps.ascii);
+        EXPECT_EQ(r.out, (QStringList{"down true true false", "down true true false", "down false false false",
+                                      "down true true false"}))
+            << "SWF " << v;
+        EXPECT_EQ(p.scriptError(), QString());
+    }
+}
