@@ -115,7 +115,6 @@ QVector<SwfAvm1Object *> SwfAvm1::roots() const
     r << textFieldProto << textFormatProto;
     for (SwfAvm1Object *o : m_detachedByPath)
         r << o;
-    r << m_keyListeners;
     for (const Load &l : m_loads)
         r << l.into;
     for (const MovieLoad &l : m_movieLoads)
@@ -285,34 +284,21 @@ void SwfAvm1::fail(const QString &why)
     m_unwind = true;
 }
 
-void SwfAvm1::addKeyListener(SwfAvm1Object *listener)
-{
-    if (listener && !m_keyListeners.contains(listener) && m_keyListeners.size() < 10000)
-        m_keyListeners.append(listener);
-}
-
-void SwfAvm1::removeKeyListener(SwfAvm1Object *listener)
-{
-    m_keyListeners.removeAll(listener);
-}
-
 void SwfAvm1::notifyListeners(bool key, const QString &name, const QVector<SwfAvm1Value> &args)
 {
-    QVector<SwfAvm1Object *> list; // a copy: handlers may change the lists
-    if (key) {
-        list = m_keyListeners;
-    } else {
-        // The pointer's listeners are what the Mouse object of each side's
-        // _global holds in its _listeners when it happens, however they
-        // came there.
-        for (SwfAvm1Object *g : {m_global, m_otherWorld[0]}) {
-            const SwfAvm1Value mouse = g ? getMember(SwfAvm1Value::object(g), QStringLiteral("Mouse")) : SwfAvm1Value();
-            const SwfAvm1Value held = mouse.isObject() ? getMember(mouse, QStringLiteral("_listeners")) : SwfAvm1Value();
-            if (held.isObject() && held.o->kind == SwfAvm1Object::Array)
-                for (const SwfAvm1Value &l : held.o->elements)
-                    if (l.isObject())
-                        list.append(l.o);
-        }
+    // The listeners are what the Key or Mouse object of each side's _global
+    // holds in its _listeners when it happens, however they came there: a
+    // copy, as handlers may change the lists.
+    static const QString keyName = QStringLiteral("Key"), mouseName = QStringLiteral("Mouse");
+    QVector<SwfAvm1Object *> list;
+    for (SwfAvm1Object *g : {m_global, m_otherWorld[0]}) {
+        const SwfAvm1Value broadcaster = g ? getMember(SwfAvm1Value::object(g), key ? keyName : mouseName) : SwfAvm1Value();
+        const SwfAvm1Value held =
+            broadcaster.isObject() ? getMember(broadcaster, QStringLiteral("_listeners")) : SwfAvm1Value();
+        if (held.isObject() && held.o->kind == SwfAvm1Object::Array)
+            for (const SwfAvm1Value &l : held.o->elements)
+                if (l.isObject())
+                    list.append(l.o);
     }
     for (SwfAvm1Object *o : list)
         callHandler(o, name, args);
@@ -320,6 +306,9 @@ void SwfAvm1::notifyListeners(bool key, const QString &name, const QVector<SwfAv
 
 void SwfAvm1::setKey(int code, int ascii, bool down)
 {
+    // A key turns its toggle over as it goes down, not as it repeats.
+    if (down && !m_keysDown.contains(code) && !m_keysToggled.remove(code))
+        m_keysToggled.insert(code);
     if (down)
         m_keysDown.insert(code);
     else

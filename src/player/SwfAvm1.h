@@ -210,14 +210,14 @@ public:
     // The class registered under an alias (case-blind below SWF 7), or null.
     SwfAvm1Object *classForAlias(const QString &alias) const;
 
-    // Key's listeners (Key.addListener); notifyListeners tells them, or
-    // Mouse's, of an event. And the keys held down (Windows virtual-key
+    // notifyListeners tells the listeners of Key, or of Mouse, of an event.
+    // And the keys held down and toggled (Windows virtual-key
     // codes, as Key.isDown takes them).
-    void addKeyListener(SwfAvm1Object *listener);
-    void removeKeyListener(SwfAvm1Object *listener);
     void notifyListeners(bool key, const QString &name, const QVector<SwfAvm1Value> &args = {});
     void setKey(int code, int ascii, bool down);
     bool keyDown(int code) const { return m_keysDown.contains(code); }
+    // Whether the key has gone down an odd number of times (Key.isToggled).
+    bool keyToggled(int code) const { return m_keysToggled.contains(code); }
     int lastKey() const { return m_lastKey; }
     int lastAscii() const { return m_lastAscii; }
 
@@ -631,8 +631,8 @@ private:
     // and those a DefineFunction2 function has none of its own for.
     static constexpr int SharedRegisters = 4;
     SwfAvm1Value m_sharedRegisters[SharedRegisters];
-    QVector<SwfAvm1Object *> m_keyListeners;
     QSet<int> m_keysDown;
+    QSet<int> m_keysToggled;
     int m_lastKey = 0, m_lastAscii = 0;
     int m_nextInterval = 1;
     size_t m_collectAt = 20000;

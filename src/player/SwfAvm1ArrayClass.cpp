@@ -230,7 +230,9 @@ V arrayUnshift(SwfAvm1 &vm, const V &self, const Args &a)
 V arrayJoin(SwfAvm1 &vm, const V &self, const Args &a)
 {
     ARRAY_SELF
-    return V::string(join(vm, o, a.isEmpty() || a[0].type == V::Undefined ? QStringLiteral(",") : vm.toString(a[0])));
+    // A separator given is converted, undefined too ("undefined" from SWF 7,
+    // empty before); only one left out is a comma.
+    return V::string(join(vm, o, a.isEmpty() ? QStringLiteral(",") : vm.toString(a[0])));
 }
 
 V arrayToString(SwfAvm1 &vm, const V &self, const Args &)
@@ -278,8 +280,12 @@ V arraySplice(SwfAvm1 &vm, const V &self, const Args &a)
     const qsizetype from = relIndex(vm, a[0], n, 0);
     qsizetype count = n - from;
     if (a.size() > 1) {
-        const double c = vm.toNumber(a[1]);
-        count = std::isnan(c) || c < 0 ? 0 : qsizetype(std::min(c, double(n - from)));
+        // The count is a 32-bit integer; a negative one splices nothing and
+        // answers undefined.
+        const qint32 c = vm.toInt32(a[1]);
+        if (c < 0)
+            return V();
+        count = std::min(qsizetype(c), n - from);
     }
     const QVector<V> removed = o->elements.mid(from, count);
     o->elements.remove(from, count);

@@ -33,7 +33,8 @@ double timeValue(const V &self)
 }
 
 // The Date functions read at most seven arguments as numbers, and stop at
-// the first undefined one: what follows it counts as not given.
+// the first undefined one: what follows it counts as not given. Every
+// method reads them first, whatever it is called on, getters too.
 QVector<double> dateNumbers(SwfAvm1 &vm, const Args &a)
 {
     constexpr int MaxDateArguments = 7;
@@ -89,6 +90,9 @@ QString dateText(double t)
 
 V dateConstructor(SwfAvm1 &vm, const V &self, const Args &a)
 {
+    // Called as a function: the present moment as text, no argument read.
+    if (!vm.constructing())
+        return V::string(dateText(double(QDateTime::currentMSecsSinceEpoch())));
     // One number is the time value itself; two or more are the fields.
     const QVector<double> n = dateNumbers(vm, a);
     double t;
@@ -102,7 +106,6 @@ V dateConstructor(SwfAvm1 &vm, const V &self, const Args &a)
         self.o->primitive = V::number(t);
         return self;
     }
-    // Called as a function: the present moment as text.
     return V::string(dateText(double(QDateTime::currentMSecsSinceEpoch())));
 }
 
@@ -158,9 +161,9 @@ V dateGetTime(SwfAvm1 &, const V &self, const Args &)
 
 V dateSetTime(SwfAvm1 &vm, const V &self, const Args &a)
 {
+    const QVector<double> n = dateNumbers(vm, a);
     if (!isDate(self))
         return V();
-    const QVector<double> n = dateNumbers(vm, a);
     self.o->primitive = V::number(n.isEmpty() ? NaN : avm1date::timeClip(n[0]));
     return self.o->primitive;
 }
@@ -178,12 +181,17 @@ qint32 toWholeInt32(double v)
 // but for setMonth, which takes January, and setMinutes, which takes 0 (its
 // minutes, seconds and milliseconds are made whole towards 0).
 // Only the year setters start a date that is none from 1 January 1970.
+// Up to SWF 7 the year, month and date setters keep the time within the
+// day as the remainder of the local time by a day, which before 1970 is
+// negative: the date made is a day earlier.
+constexpr int LastVersionWithSignedTimeOfDay = 7;
+constexpr double MsPerDay = 86400000;
+
 template <int FirstField, int Count, bool Utc>
-V dateSet(SwfAvm1 &vm, const V &self, const Args &a)
+V dateSetNumbers(SwfAvm1 &vm, const V &self, const QVector<double> &n)
 {
     if (!isDate(self))
         return V();
-    const QVector<double> n = dateNumbers(vm, a);
     double t = self.o->primitive.n;
     if (std::isnan(t) && FirstField != avm1date::Year)
         return V::number(NaN);
@@ -196,36 +204,55 @@ V dateSet(SwfAvm1 &vm, const V &self, const Args &a)
     if (FirstField == avm1date::Minutes)
         for (int i = 0; i < Count; ++i)
             f[FirstField + i] = double(toWholeInt32(f[FirstField + i]));
-    const double made = avm1date::timeOf(f);
+    double made = avm1date::timeOf(f);
+    if (FirstField <= avm1date::Date && vm.version() <= LastVersionWithSignedTimeOfDay
+        && std::fmod(at, MsPerDay) < 0)
+        made -= MsPerDay;
     t = avm1date::timeClip(Utc ? made : avm1date::utcOf(made));
     self.o->primitive = V::number(t);
     return V::number(t);
 }
 
+template <int FirstField, int Count, bool Utc>
+V dateSet(SwfAvm1 &vm, const V &self, const Args &a)
+{
+    return dateSetNumbers<FirstField, Count, Utc>(vm, self, dateNumbers(vm, a));
+}
+
 // setYear: a year 0 to 99 is one of the 1900s.
 V dateSetYear(SwfAvm1 &vm, const V &self, const Args &a)
 {
-    // An undefined year is none, as dateNumbers reads it.
-    Args year = a.mid(0, 1);
-    if (!year.isEmpty() && year[0].type != V::Undefined)
-        year[0] = V::number(centuryYear(vm.toNumber(year[0])));
-    return dateSet<avm1date::Year, 1, false>(vm, self, year);
+    QVector<double> n = dateNumbers(vm, a).mid(0, 1);
+    if (!n.isEmpty())
+        n[0] = centuryYear(n[0]);
+    return dateSetNumbers<avm1date::Year, 1, false>(vm, self, n);
 }
 
 V dateToString(SwfAvm1 &, const V &self, const Args &)
 { return isDate(self) ? V::string(dateText(timeValue(self))) : V(); }
 
+// A method that takes no arguments still reads them as the others do.
+template <SwfAvm1Native Method> V readingArguments(SwfAvm1 &vm, const V &self, const Args &a)
+{
+    if (!a.isEmpty()) {
+        dateNumbers(vm, a);
+        if (vm.throwing())
+            return V();
+    }
+    return Method(vm, self, a);
+}
+
 template <bool Utc>
 constexpr NativeMethod getters[] = {
-    {Utc ? "getUTCFullYear" : "getFullYear", dateGet<avm1date::Year, Utc>, 0},
-    {Utc ? "getUTCMonth" : "getMonth", dateGet<avm1date::Month, Utc>, 0},
-    {Utc ? "getUTCDate" : "getDate", dateGet<avm1date::Date, Utc>, 0},
-    {Utc ? "getUTCDay" : "getDay", dateGetDay<Utc>, 0},
-    {Utc ? "getUTCHours" : "getHours", dateGet<avm1date::Hours, Utc>, 0},
-    {Utc ? "getUTCMinutes" : "getMinutes", dateGet<avm1date::Minutes, Utc>, 0},
-    {Utc ? "getUTCSeconds" : "getSeconds", dateGet<avm1date::Seconds, Utc>, 0},
-    {Utc ? "getUTCMilliseconds" : "getMilliseconds", dateGet<avm1date::Milliseconds, Utc>, 0},
-    {Utc ? "getUTCYear" : "getYear", dateGetYear<Utc>, 0},
+    {Utc ? "getUTCFullYear" : "getFullYear", readingArguments<dateGet<avm1date::Year, Utc>>, 0},
+    {Utc ? "getUTCMonth" : "getMonth", readingArguments<dateGet<avm1date::Month, Utc>>, 0},
+    {Utc ? "getUTCDate" : "getDate", readingArguments<dateGet<avm1date::Date, Utc>>, 0},
+    {Utc ? "getUTCDay" : "getDay", readingArguments<dateGetDay<Utc>>, 0},
+    {Utc ? "getUTCHours" : "getHours", readingArguments<dateGet<avm1date::Hours, Utc>>, 0},
+    {Utc ? "getUTCMinutes" : "getMinutes", readingArguments<dateGet<avm1date::Minutes, Utc>>, 0},
+    {Utc ? "getUTCSeconds" : "getSeconds", readingArguments<dateGet<avm1date::Seconds, Utc>>, 0},
+    {Utc ? "getUTCMilliseconds" : "getMilliseconds", readingArguments<dateGet<avm1date::Milliseconds, Utc>>, 0},
+    {Utc ? "getUTCYear" : "getYear", readingArguments<dateGetYear<Utc>>, 0},
     {Utc ? "setUTCFullYear" : "setFullYear", dateSet<avm1date::Year, 3, Utc>, 3},
     {Utc ? "setUTCMonth" : "setMonth", dateSet<avm1date::Month, 2, Utc>, 2},
     {Utc ? "setUTCDate" : "setDate", dateSet<avm1date::Date, 1, Utc>, 1},
@@ -247,8 +274,9 @@ void installDate(SwfAvm1 &vm, SwfAvm1Object *g)
     for (const NativeMethod &m : getters<true>)
         vm.method(dp, m.name, m.f, m.length);
     installMethods(vm, dp, {
-        {"getTimezoneOffset", dateGetTimezoneOffset}, {"getTime", dateGetTime}, {"valueOf", dateGetTime},
-        {"setTime", dateSetTime, 1}, {"setYear", dateSetYear, 1}, {"toString", dateToString},
+        {"getTimezoneOffset", readingArguments<dateGetTimezoneOffset>}, {"getTime", readingArguments<dateGetTime>},
+        {"valueOf", readingArguments<dateGetTime>}, {"setTime", dateSetTime, 1}, {"setYear", dateSetYear, 1},
+        {"toString", readingArguments<dateToString>},
     });
 }
 

@@ -33,13 +33,19 @@ V functionCall(SwfAvm1 &vm, const V &self, const Args &a)
 }
 
 // The arguments of apply: an array's elements, or any object's length and
-// numbered members.
+// numbered members. Each is read as a member is, so an array's hole is an
+// argument that is there, undefined.
 Args applyArguments(SwfAvm1 &vm, const V &list)
 {
     if (!list.isObject())
         return {};
-    if (list.o->kind == K::Array)
-        return list.o->elements;
+    if (list.o->kind == K::Array) {
+        Args args = list.o->elements;
+        for (V &v : args)
+            if (v.isHole())
+                v = V();
+        return args;
+    }
     const qint32 length = vm.toInt32(vm.getMember(list, QStringLiteral("length")));
     Args args;
     for (qint32 i = 0; i < qMin(length, qint32(SwfAvm1::MaxStack)); ++i)

@@ -1,4 +1,6 @@
-// Key: the key codes, the keys held down and the listeners.
+// Key: the key codes, the keys held down and the listeners. Key broadcasts
+// as AsBroadcaster objects do; the player tells the listeners its
+// _listeners hold when a key goes down or up, however they came there.
 #include "player/SwfAvm1BuiltinSupport.h"
 
 #include "player/SwfAvm1.h"
@@ -9,33 +11,23 @@ namespace {
 
 V keyIsDown(SwfAvm1 &vm, const V &, const Args &a)
 {
-    return V::boolean(vm.keyDown(int(vm.toNumber(arg(a, 0)))));
+    // The code is read as a 32-bit integer, so a number past 32 bits wraps
+    // round to the key it names there.
+    return V::boolean(vm.keyDown(vm.toInt32(arg(a, 0))));
 }
 
-V keyIsToggled(SwfAvm1 &, const V &, const Args &)
-{ return V::boolean(false); }
+// The player has no look at the lock lights: a key is toggled when it has
+// gone down an odd number of times while the movie played.
+V keyIsToggled(SwfAvm1 &vm, const V &, const Args &a)
+{
+    return V::boolean(vm.keyToggled(vm.toInt32(arg(a, 0))));
+}
 
 V keyGetCode(SwfAvm1 &vm, const V &, const Args &)
 { return V::number(vm.lastKey()); }
 
 V keyGetAscii(SwfAvm1 &vm, const V &, const Args &)
 { return V::number(vm.lastAscii()); }
-
-// Key is a broadcaster: its listeners are in Key._listeners as scripts see
-// them, and each one added is also told of the keys.
-V keyAddListener(SwfAvm1 &vm, const V &self, const Args &a)
-{
-    const V added = broadcasterAddListener(vm, self, a);
-    vm.addKeyListener(selfObject(arg(a, 0)));
-    return added;
-}
-
-V keyRemoveListener(SwfAvm1 &vm, const V &self, const Args &a)
-{
-    const V removed = broadcasterRemoveListener(vm, self, a);
-    vm.removeKeyListener(selfObject(arg(a, 0)));
-    return removed;
-}
 
 } // namespace
 
@@ -56,7 +48,7 @@ void installKey(SwfAvm1 &vm, SwfAvm1Object *g)
         key->find(QString::fromLatin1(name))->flags |= K::DontDelete | K::ReadOnly;
     key->set(QStringLiteral("_listeners"), V::object(vm.newArray()), K::DontEnum);
     installMethods(vm, key, {
-        {"addListener", keyAddListener, 1}, {"removeListener", keyRemoveListener, 1},
+        {"addListener", broadcasterAddListener, 1}, {"removeListener", broadcasterRemoveListener, 1},
         {"broadcastMessage", broadcasterBroadcastMessage, 1},
     });
 }

@@ -25,8 +25,11 @@ V numberToString(SwfAvm1 &vm, const V &self, const Args &a)
     if (!holdsPrimitiveOf(self, V::Number))
         return V();
     const double n = vm.toNumber(unboxed(self));
-    const int radix = a.isEmpty() ? 10 : vm.toInt32(a[0]);
-    if (radix == 10 || radix < 2 || radix > 36)
+    // The radix is cut toward zero, never wrapped round 32 bits: one past
+    // 2 to 36 (NaN among them) writes the number in decimal.
+    const double given = a.isEmpty() ? 10 : std::trunc(vm.toNumber(a[0]));
+    const int radix = given >= 2 && given <= 36 ? int(given) : 10;
+    if (radix == 10)
         return V::string(SwfAvm1Value::numberToString(n));
     // In another radix the number is written as a 32-bit integer, NaN and
     // one that does not fit taken as the lowest. The player writes that one

@@ -40,13 +40,17 @@ V stageScaleMode(SwfAvm1 &, const V &self, const Args &)
     return s ? V::string(s->scaleMode) : V();
 }
 
-// A name that is no scale mode leaves the mode as it was.
+// A name that is no scale mode (nothing given too) sets the mode a stage
+// starts with.
 V stageSetScaleMode(SwfAvm1 &vm, const V &self, const Args &a)
 {
     StageState *s = stateOf(self);
     const QString name = vm.toString(arg(a, 0));
+    if (!s)
+        return {};
+    s->scaleMode = QString::fromLatin1(ScaleModes[0]);
     for (const char *mode : ScaleModes)
-        if (s && name.compare(QLatin1String(mode), Qt::CaseInsensitive) == 0)
+        if (name.compare(QLatin1String(mode), Qt::CaseInsensitive) == 0)
             s->scaleMode = QString::fromLatin1(mode);
     return {};
 }

@@ -72,10 +72,12 @@ V stringIndexOf(SwfAvm1 &vm, const V &self, const Args &a)
     STRING_SELF
     if (a.isEmpty())
         return V();
+    // What is looked for is read before where the search starts.
+    const QString sought = vm.toString(a[0]);
     const qint32 from = a.size() > 1 ? std::max(0, vm.toInt32(a[1])) : 0;
     if (from > s.size())
         return V::number(-1);
-    return V::number(double(s.indexOf(vm.toString(a[0]), from)));
+    return V::number(double(s.indexOf(sought, from)));
 }
 
 V stringLastIndexOf(SwfAvm1 &vm, const V &self, const Args &a)
@@ -83,10 +85,11 @@ V stringLastIndexOf(SwfAvm1 &vm, const V &self, const Args &a)
     STRING_SELF
     if (a.isEmpty())
         return V();
+    const QString sought = vm.toString(a[0]);
     const qint32 from = a.size() > 1 && a[1].type != V::Undefined ? vm.toInt32(a[1]) : qint32(s.size());
     if (from < 0)
         return V::number(-1);
-    return V::number(double(s.lastIndexOf(vm.toString(a[0]), std::min(qsizetype(from), s.size()))));
+    return V::number(double(s.lastIndexOf(sought, std::min(qsizetype(from), s.size()))));
 }
 
 V stringSubstr(SwfAvm1 &vm, const V &self, const Args &a)
@@ -138,28 +141,28 @@ V stringSlice(SwfAvm1 &vm, const V &self, const Args &a)
 V stringSplit(SwfAvm1 &vm, const V &self, const Args &a)
 {
     STRING_SELF
+    // The limit is read first, then the separator, once. A limit converts
+    // as a 32-bit integer: NaN and below 1 give no parts.
+    const bool limited = a.size() > 1 && a[1].type != V::Undefined;
+    const qint32 limit = limited ? std::max(0, vm.toInt32(a[1])) : 0;
+    const bool noSeparator = a.isEmpty() || a[0].type == V::Undefined;
+    const QString given = noSeparator ? QString() : vm.toString(a[0]);
     QVector<V> parts;
     // SWF 5 splits at commas when no separator is given, and not at all at an empty one.
     const bool swf5 = vm.version() < 6;
-    if ((a.isEmpty() || a[0].type == V::Undefined) && !swf5) {
-        parts << V::string(s);
-    } else if (swf5 && !a.isEmpty() && a[0].type != V::Undefined && vm.toString(a[0]).isEmpty()) {
+    if ((noSeparator && !swf5) || (swf5 && !noSeparator && given.isEmpty())) {
         parts << V::string(s);
     } else {
-        const QString sep = a.isEmpty() || a[0].type == V::Undefined ? QStringLiteral(",") : vm.toString(a[0]);
-        const QStringList list = sep.isEmpty() ? QStringList() : s.split(sep);
+        const QString sep = noSeparator ? QStringLiteral(",") : given;
         if (sep.isEmpty())
             for (QChar c : s)
                 parts << V::string(QString(c));
-        for (const QString &p : list)
-            parts << V::string(p);
+        else
+            for (const QString &p : s.split(sep))
+                parts << V::string(p);
     }
-    // A limit converts as a 32-bit integer: NaN and below 1 give no parts.
-    if (a.size() > 1 && a[1].type != V::Undefined) {
-        const qint32 limit = vm.toInt32(a[1]);
-        if (limit < parts.size())
-            parts.resize(qsizetype(std::max(0, limit)));
-    }
+    if (limited && limit < parts.size())
+        parts.resize(qsizetype(limit));
     return V::object(vm.newArray(parts));
 }
 

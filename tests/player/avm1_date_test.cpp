@@ -98,3 +98,49 @@ TEST(Avm1Date, SettersChangeTheirFieldsAndKeepTheRest)
     };
     expectDateRows(rows);
 }
+
+TEST(Avm1Date, EveryMethodReadsItsArgumentsFirst)
+{
+    // Whatever it is called on, and getters too; Date called as a function
+    // reads none.
+    const FixedZone zone;
+    const TraceRow rows[] = {
+        {"(log = [], new Date(0).getFullYear(tell('a'), tell('b')), log.join())", "a,b"},
+        {"(log = [], Date.prototype.getTime.call({}, tell('a')), log.join())", "a"},
+        {"(log = [], Date.prototype.setDate.call({}, tell('a')), log.join())", "a"},
+        {"(log = [], Date.prototype.toString.call(5, tell('a')), log.join())", "a"},
+        {"(log = [], new Date(0).setYear(tell('a', 99), tell('b', 1)), log.join())", "a,b"},
+        {"(log = [], new Date(0).getTime(undefined, tell('a')), log.join())", ""},
+        {"(log = [], Date(tell('a')), log.join())", ""},
+        {"(log = [], new Date(tell('a', 0), tell('b', 0)), log.join())", "a,b"},
+    };
+    expectTraceRows("var log = []; function tell(n, v) { return {n: n, v: v, valueOf: function () { log.push(this.n); return this.v; }}; }",
+                    rows, std::size(rows), 6, 8);
+}
+
+TEST(Avm1Date, UpToSwf7TheDaySettersKeepASignedTimeOfDay)
+{
+    // Before 1970 the time within the day is the negative remainder there,
+    // so setting the year, month or date lands a day earlier; at midnight,
+    // after 1970 and for the time setters nothing moves.
+    const FixedZone zone;
+    const char *pre = "(d = new Date(Date.UTC(1969, 5, 10, 12)), ";
+    const std::string rowsText[] = {
+        std::string(pre) + "d.setUTCDate(15), d.getUTCDate() + ' ' + d.getUTCHours())",
+        std::string(pre) + "d.setUTCMonth(7), d.getUTCMonth() + ' ' + d.getUTCDate())",
+        std::string(pre) + "d.setUTCFullYear(2000), d.getUTCFullYear() + ' ' + d.getUTCMonth() + ' ' + d.getUTCDate())",
+        std::string(pre) + "d.setUTCHours(3), d.getUTCDate() + ' ' + d.getUTCHours())",
+        "(d = new Date(Date.UTC(1969, 5, 10)), d.setUTCDate(15), d.getUTCDate())",
+        "(d = new Date(Date.UTC(2000, 5, 10, 12)), d.setUTCDate(15), d.getUTCDate())",
+    };
+    const TraceRow upToSwf7[] = {
+        {rowsText[0].c_str(), "14 12"}, {rowsText[1].c_str(), "7 9"}, {rowsText[2].c_str(), "2000 5 9"},
+        {rowsText[3].c_str(), "10 3"},  {rowsText[4].c_str(), "15"},  {rowsText[5].c_str(), "15"},
+    };
+    const TraceRow fromSwf8[] = {
+        {rowsText[0].c_str(), "15 12"}, {rowsText[1].c_str(), "7 10"}, {rowsText[2].c_str(), "2000 5 10"},
+        {rowsText[3].c_str(), "10 3"},  {rowsText[4].c_str(), "15"},   {rowsText[5].c_str(), "15"},
+    };
+    expectTraceRows("var d;", upToSwf7, std::size(upToSwf7), 6, 7);
+    expectTraceRows("var d;", fromSwf8, std::size(fromSwf8), 8, 8);
+}

@@ -256,7 +256,7 @@ TEST(Avm1Objects, OwnAndEnumerableMembers)
 TEST(Avm1Objects, StageGivesTheMoviesSizeAndKeepsItsSettings)
 {
     // A 100 x 100 pixel movie: its size cannot be set; a scale mode by any
-    // case of its name (another name changes nothing); align letters come
+    // case of its name (another name sets showAll); align letters come
     // back as L, T, R, B; listeners are kept and told.
     const char *const script =
         "trace(Stage.width + 'x' + Stage.height); trace(Stage.scaleMode); trace(Stage.align == ''); trace(Stage.showMenu);"
@@ -266,7 +266,7 @@ TEST(Avm1Objects, StageGivesTheMoviesSizeAndKeepsItsSettings)
         "var l = {onResize: function () { trace('told'); }}; trace(Stage.addListener(l)); Stage.broadcastMessage('onResize');"
         "for (var k in Stage) trace(k);";
     for (int version : {6, 8})
-        EXPECT_EQ(traces(script, version), QStringList({"100x100", "showAll", "true", "true", "noScale", "noScale", "RB",
+        EXPECT_EQ(traces(script, version), QStringList({"100x100", "showAll", "true", "true", "noScale", "showAll", "RB",
                                                         "LT", "false", "100", "true", "told"}))
             << "SWF " << version;
 }

@@ -105,3 +105,89 @@ TEST(SwfAvm1PlayerInputRules, TheWheelReachesTheMouseListeners)
         EXPECT_EQ(r.out, QStringList({"wheel 3 2 undefined", "wheel -6 2 undefined"})) << "SWF " << v;
     }
 }
+
+TEST(SwfAvm1PlayerInputRules, ThePlayerTellsWhatKeyListenersHoldWhenAKeyGoesDown)
+{
+    // Not the listeners addListener saw: those the _listeners of _global's
+    // Key hold at the press, however they came there.
+    const char *hears = "function hears(name) { var o = {};"
+                        " o.onKeyDown = function () { trace(name + ' down'); }; return o; }";
+    const struct {
+        const char *script, *traced;
+    } rows[] = {
+        {"Key._listeners.push(hears('pushed'));", "pushed down"},
+        {"Key.addListener(hears('gone')); Key._listeners = [hears('swapped')];", "swapped down"},
+        {"Key.addListener(hears('old')); var k = {}; AsBroadcaster.initialize(k); k.addListener(hears('new'));"
+         " _global.Key = k;", "new down"},
+        {"Key.addListener(hears('a')); Key._listeners.push(5); Key._listeners.push(hears('b'));", "a down|b down"},
+        {"Key.addListener(hears('a')); Key._listeners = 'a';", ""},
+        {"var a = hears('a'); Key.addListener(a); Key.addListener(hears('b')); Key.addListener(a);", "a down|b down"},
+    };
+    for (int v = 6; v <= kLastTableVersion; ++v)
+        for (const auto &row : rows) {
+            SwfPlayer p;
+            Recorder r;
+            r.attach(p);
+            ASSERT_TRUE(p.loadBytes(movie(
+                doAction(compiled(QString::fromLatin1(hears) + QString::fromLatin1(row.script) + "stop();", v))
+                    + showFrame(),
+                2000, 2000, 1, v)));
+            const SwfKeyCodes::Key k = SwfKeyCodes::fromQt(Qt::Key_A, false, QStringLiteral("a"));
+            p.keyPress(k.code, k.ascii);
+            EXPECT_EQ(r.out.join(u'|'), QString::fromLatin1(row.traced)) << row.script << " in SWF " << v;
+            EXPECT_EQ(p.scriptError(), QString());
+        }
+}
+
+TEST(SwfAvm1PlayerInputRules, IsDownReadsItsKeyAsA32BitInteger)
+{
+    // A held with each way of naming it: fractions cut, texts read as
+    // numbers, a number past 32 bits wrapped round.
+    for (int v = 6; v <= kLastTableVersion; ++v) {
+        SwfPlayer p;
+        Recorder r;
+        r.attach(p);
+        ASSERT_TRUE(p.loadBytes(movie(
+            doAction(compiled("k = {onKeyDown: function () {"
+                              " trace([Key.isDown(65), Key.isDown(65.9), Key.isDown('65'), Key.isDown(4294967361),"
+                              " Key.isDown(-4294967231), Key.isDown(66), Key.isDown(-65)].join()); }};"
+                              "Key.addListener(k); stop();",
+                              v))
+                + showFrame(),
+            2000, 2000, 1, v)));
+        const SwfKeyCodes::Key k = SwfKeyCodes::fromQt(Qt::Key_A, false, QStringLiteral("a"));
+        p.keyPress(k.code, k.ascii);
+        EXPECT_EQ(r.out, QStringList{"true,true,true,true,true,false,false"}) << "SWF " << v;
+        EXPECT_EQ(p.scriptError(), QString());
+    }
+}
+
+TEST(SwfAvm1PlayerInputRules, AKeyIsToggledWhenItHasGoneDownAnOddNumberOfTimes)
+{
+    // Each press turns the toggle over; a press repeated while the key is
+    // held does not.
+    for (int v = 6; v <= kLastTableVersion; ++v) {
+        SwfPlayer p;
+        Recorder r;
+        r.attach(p);
+        ASSERT_TRUE(p.loadBytes(movie(
+            doAction(compiled("k = {onKeyDown: function () { trace('down ' + Key.isToggled(20) + ' '"
+                              " + Key.isToggled('20') + ' ' + Key.isToggled(65)); }};"
+                              "Key.addListener(k); stop();",
+                              v))
+                + showFrame(),
+            2000, 2000, 1, v)));
+        const SwfKeyCodes::Key caps = SwfKeyCodes::fromQt(Qt::Key_CapsLock, false, QString());
+        ASSERT_EQ(caps.code, 20);
+        p.keyPress(caps.code, caps.ascii);
+        p.keyPress(caps.code, caps.ascii); // held: the press repeats
+        p.keyRelease(caps.code, caps.ascii);
+        p.keyPress(caps.code, caps.ascii);
+        p.keyRelease(caps.code, caps.ascii);
+        p.keyPress(caps.code, caps.ascii);
+        EXPECT_EQ(r.out, (QStringList{"down true true false", "down true true false", "down false false false",
+                                      "down true true false"}))
+            << "SWF " << v;
+        EXPECT_EQ(p.scriptError(), QString());
+    }
+}

@@ -97,7 +97,7 @@ TEST(SwfAvm1SystemRules, KeyWithoutAKey)
 
 // Stage: the movie's size in pixels, which scripts cannot write; the scale
 // modes by their names in any case, given back as named, another name
-// leaving the mode; align keeps the letters L, T, R and B in that order;
+// setting showAll; align keeps the letters L, T, R and B in that order;
 // showMenu converts as each version converts to a Boolean.
 TEST(SwfAvm1SystemRules, StageMembersByKindAndCase)
 {
@@ -107,6 +107,7 @@ TEST(SwfAvm1SystemRules, StageMembersByKindAndCase)
         Stage.width = 5; Stage.height = "7"; trace(Stage.width + " " + Stage.height);
         Stage.scaleMode = "NOSCALE"; trace(Stage.scaleMode);
         Stage.scaleMode = "bogus"; trace(Stage.scaleMode);
+        Stage.scaleMode = "noScale"; Stage.scaleMode = undefined; trace(Stage.scaleMode);
         Stage.scaleMode = "exactfit"; trace(Stage.scaleMode);
         Stage.scaleMode = "noBorder"; trace(Stage.scaleMode);
         Stage.scaleMode = "ShowAll"; trace(Stage.scaleMode);
@@ -126,7 +127,7 @@ TEST(SwfAvm1SystemRules, StageMembersByKindAndCase)
     )";
     for (int version = 5; version <= 8; ++version)
         EXPECT_EQ(tracedIn(QString::fromLatin1(script), version),
-                  (QStringList{"100 50 number showAll [] true", "100 50", "noScale", "noScale", "exactFit", "noBorder",
+                  (QStringList{"100 50 number showAll [] true", "100 50", "noScale", "showAll", "showAll", "exactFit", "noBorder",
                                "showAll", "LT", "RB", "[]", "LTRB", "false", version < 7 ? "false" : "true", "true",
                                "true", "0", "normal", "fullScreen", "fullScreen", "normal"}))
             << "SWF " << version;
