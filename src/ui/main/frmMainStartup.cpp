@@ -310,11 +310,6 @@ bool frmMain::event(QEvent *event)
         guarded(QStringLiteral("Sub Form_Activate()"), [this] { Form_Activate(); });
     else if (event->type() == QEvent::WindowDeactivate && !m_state.blLoading)
         guarded(QStringLiteral("Sub Form_Deactivate()"), [this] { Form_Deactivate(); });
-    // A modal dialog that closes may hand the focus back before it has left
-    // its modality, when the keys were asked about and stayed off: they are
-    // asked about again once it has.
-    else if (event->type() == QEvent::WindowUnblocked)
-        HotKeyFnc();
     return QMainWindow::event(event);
 }
 

@@ -2,6 +2,7 @@
 // dialog, and what the open project holds afterwards (IDs, library, layers
 // on top, one undo step, the modified mark).
 #include "MainWindowFixture.h"
+#include "ui/XServer.h"
 #include "ui/MenuPath.h"
 #include "ui/UserActs.h"
 
@@ -230,11 +231,13 @@ TEST_F(ProjectImportTest, XvfbOneCtrlZTakesTheSpriteOfTheImportedTimelineOut)
     const SymbolCollection &library = *w.project().colSymbol();
     ASSERT_EQ(library.Count(), 7);
 
-    w.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    // A click on the stage, made by the X server as the mouse makes it,
+    // brings the window back to work in, and no text box keeps Ctrl+Z for
+    // itself; the keys are live once the program itself sees the window
+    // active (the server may call it focused a moment before).
+    ASSERT_TRUE(vantor::testing::x11::click(w.picCanvas()->mapToGlobal(QPoint(2, 2))));
+    ASSERT_EVENTUALLY(QApplication::activeWindow() == &w);
     ASSERT_EVENTUALLY(w.hotKeys().registered());
-    // A click on the stage: no text box keeps Ctrl+Z for itself.
-    QTest::mouseClick(w.picCanvas(), Qt::LeftButton, {}, QPoint(2, 2));
     QTest::keyClick(&w, Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(ids(library), (std::vector<qint32>{1, 2, 4}));
     EXPECT_EQ(w.symbolList()->FgrdSymbol().Rows(), 3);
