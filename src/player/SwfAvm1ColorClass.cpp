@@ -42,9 +42,11 @@ SwfDisplayItem *targetItem(SwfAvm1 &vm, const V &self)
     if (!self.isObject())
         return nullptr;
     const V target = self.o->primitive;
+    // A path is followed from the timeline the calling code is aimed at
+    // (tellTarget's), so one Color may reach a different clip from each.
     SwfAvm1Object *o = target.isObject() && target.o->kind == SwfAvm1Object::Clip
                            ? target.o
-                           : (target.isNil() ? nullptr : vm.resolveTarget(vm.toString(target), nullptr));
+                           : (target.isNil() ? nullptr : vm.resolveTarget(vm.toString(target), vm.runningTarget()));
     SwfTimelineInstance *clip = o ? o->clip : nullptr;
     // The root keeps its own colour transform, which no placement holds.
     return clip ? vm.itemOf(clip) : nullptr;
