@@ -58,14 +58,27 @@ SwfAvm1Object *constructorOf(SwfAvm1 &vm, const V &self)
     return c.isObject() ? c.o : nullptr;
 }
 
+// A part of a name or a path (between slashes) may not begin with a dot,
+// so no shared object reaches above its folder ("..") or hides in one.
+bool hasDotPart(const QString &s)
+{
+    const QStringList parts = s.split(u'/');
+    return std::any_of(parts.cbegin(), parts.cend(), [](const QString &p) { return p.startsWith(u'.'); });
+}
+
 // getLocal(name [, localPath, secure]): null for a name that is not a
-// string, is empty or holds a character names may not.
+// string, is empty or holds a character names may not, for a local path
+// given as an empty text, and for a part of either beginning with a dot.
 V sharedObjectGetLocal(SwfAvm1 &vm, const V &self, const Args &a)
 {
     SwfAvm1Object *ctor = constructorOf(vm, self);
-    if (!ctor || !validName(arg(a, 0)))
+    if (!ctor || !validName(arg(a, 0)) || hasDotPart(a[0].s))
+        return V::null();
+    if (arg(a, 1).type == V::String && a[1].s.isEmpty())
         return V::null();
     const QString path = arg(a, 1).isNil() ? QString() : vm.toString(a[1]);
+    if (hasDotPart(path))
+        return V::null();
     SwfAvm1Object *so = findOrMake(vm, ctor, a[0].s + u'\n' + path);
     return so ? V::object(so) : V::null();
 }
