@@ -198,23 +198,36 @@ V loadVarsDecode(SwfAvm1 &vm, const V &self, const Args &a)
     return V();
 }
 
+// A load starts with loaded false; a loader that has no such member yet is
+// given a hidden one, so that toString and a for-in loop do not list it.
+void markNotLoaded(SwfAvm1 &vm, const V &loader)
+{
+    const QString name = QStringLiteral("loaded");
+    if (loader.o->find(name))
+        vm.setMember(loader, name, V::boolean(false));
+    else
+        loader.o->set(name, V::boolean(false), K::DontEnum | K::DontDelete);
+}
+
 V loadVarsLoad(SwfAvm1 &vm, const V &self, const Args &a)
 {
     if (!self.isObject() || a.isEmpty())
         return V::boolean(false);
-    vm.setMember(self, QStringLiteral("loaded"), V::boolean(false));
+    markNotLoaded(vm, self);
     startByteCount(vm, self);
     vm.loadData(self.o, vm.toString(a[0]));
     return V::boolean(true);
 }
 
-// What arrives from load: the pairs become properties, then onLoad(success).
+// What arrives from load: the pairs become properties, then onLoad(success);
+// undefined or null is a load that failed.
 V loadVarsOnData(SwfAvm1 &vm, const V &self, const Args &a)
 {
-    const bool ok = arg(a, 0).type != V::Undefined;
-    if (ok)
+    const bool ok = !arg(a, 0).isNil();
+    if (ok) {
         loadVarsDecode(vm, self, a);
-    vm.setMember(self, QStringLiteral("loaded"), V::boolean(ok));
+        vm.setMember(self, QStringLiteral("loaded"), V::boolean(true));
+    }
     vm.callMethod(self, QStringLiteral("onLoad"), {V::boolean(ok)});
     return V();
 }
@@ -227,7 +240,7 @@ V loadVarsSendAndLoad(SwfAvm1 &vm, const V &, const Args &a)
     if (!target.isObject())
         return V::boolean(false);
     const QString url = vm.toString(arg(a, 0));
-    vm.setMember(target, QStringLiteral("loaded"), V::boolean(false));
+    markNotLoaded(vm, target);
     startByteCount(vm, target);
     vm.loadData(target.o, url);
     return V::boolean(true);

@@ -210,6 +210,20 @@ TEST(SwfAvm1LoadVarsRules, OnDataAndOnLoadHaveWhatCame)
                         "boolean false false"});
 }
 
+// The loaded flag a load gives is hidden from toString and for-in; onData
+// takes null as it takes undefined, a load that failed, and leaves loaded as
+// it was then.
+TEST(SwfAvm1LoadVarsRules, LoadedIsHiddenAndNullIsAFailedLoad)
+{
+    const QString first = QStringLiteral(
+            "var l = new LoadVars(); l.onLoad = function (ok) { trace(ok + ' ' + this.loaded + ' '"
+            " + this.toString().indexOf('loaded')); }; l.load('f.txt');"
+            " trace(l.toString().indexOf('loaded') + ' ' + l.loaded);"
+            "var n = new LoadVars(); n.onLoad = function (ok) { trace(ok + ' ' + this.toString().indexOf('null') + ' '"
+            " + typeof this.loaded); }; n.onData(null);");
+    expectPlayedBeside({{"f.txt", kTwoVariables}}, first, {"-1 false", "false -1 undefined", "true true -1"});
+}
+
 // XML documents load by the same rule as variables.
 TEST(SwfAvm1LoadVarsRules, XmlDocumentsDecodeByTheSameRule)
 {
