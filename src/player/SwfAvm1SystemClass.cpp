@@ -108,18 +108,20 @@ void installCapabilities(SwfAvm1 &vm, SwfAvm1Object *g)
 // System's switches, kept as Booleans whatever they are set to.
 struct SystemState : SwfAvm1NativeState {
     bool exactSettings = true;
+    // Loaded text is Unicode until a movie asks for the system code page.
+    bool useCodepage = false;
 };
 
-V systemExactSettings(SwfAvm1 &, const V &self, const Args &)
+template <bool SystemState::*Switch> V systemSwitch(SwfAvm1 &, const V &self, const Args &)
 {
     const auto *s = self.isObject() ? dynamic_cast<SystemState *>(self.o->state.get()) : nullptr;
-    return s ? V::boolean(s->exactSettings) : V();
+    return s ? V::boolean(s->*Switch) : V();
 }
 
-V systemSetExactSettings(SwfAvm1 &vm, const V &self, const Args &a)
+template <bool SystemState::*Switch> V systemSetSwitch(SwfAvm1 &vm, const V &self, const Args &a)
 {
     if (auto *s = self.isObject() ? dynamic_cast<SystemState *>(self.o->state.get()) : nullptr)
-        s->exactSettings = vm.toBool(arg(a, 0));
+        s->*Switch = vm.toBool(arg(a, 0));
     return V();
 }
 
@@ -170,10 +172,11 @@ void installIme(SwfAvm1 &vm, SwfAvm1Object *g)
 void installSystem(SwfAvm1 &vm, SwfAvm1Object *g)
 {
     SwfAvm1Object *system = packageObject(vm, g, QStringLiteral("System"));
-    // Loaded text is Unicode until a movie asks for the system code page.
-    system->set(QStringLiteral("useCodepage"), V::boolean(false), K::DontEnum);
     system->state = std::make_unique<SystemState>();
-    nativeProperty(vm, system, "exactSettings", systemExactSettings, systemSetExactSettings);
+    nativeProperty(vm, system, "useCodepage", systemSwitch<&SystemState::useCodepage>,
+                   systemSetSwitch<&SystemState::useCodepage>);
+    nativeProperty(vm, system, "exactSettings", systemSwitch<&SystemState::exactSettings>,
+                   systemSetSwitch<&SystemState::exactSettings>);
     vm.method(system, "setClipboard", answerNothing, 1);
     vm.method(system, "showSettings", answerNothing, 1);
     installIme(vm, g);
