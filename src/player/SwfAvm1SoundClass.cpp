@@ -156,8 +156,14 @@ V soundConstructor(SwfAvm1 &vm, const V &self, const Args &a)
         return V();
     auto s = std::make_unique<SoundState>();
     const V target = avm1builtins::arg(a, 0);
-    if (target.isObject() && target.o->kind == SwfAvm1Object::Clip)
+    if (target.isObject() && target.o->kind == SwfAvm1Object::Clip) {
         s->target = target.o;
+    } else if (!target.isNil()) {
+        // A path names the clip from the timeline the calling code is aimed at.
+        SwfAvm1Object *clip = vm.resolveTarget(vm.toString(target), vm.runningTarget());
+        if (clip && clip->kind == SwfAvm1Object::Clip)
+            s->target = clip;
+    }
     // The table is found up the new object's prototypes (a subclass's too).
     for (SwfAvm1Object *p = self.o->proto; p; p = p->proto) {
         if (auto *table = dynamic_cast<SoundLevelsTable *>(p->state.get())) {

@@ -46,7 +46,8 @@ TEST(SwfAvm1SoundRules, LevelsBeforeAnySoundAndHowTheyConvert)
 }
 
 // The Sound objects of one clip share its levels; those made on no clip
-// share the movie's; other clips keep their own.
+// share the movie's; other clips keep their own. A clip may be named by its
+// path, found from the timeline the code is aimed at.
 TEST(SwfAvm1SoundRules, SoundsOfOneClipShareItsLevels)
 {
     const QString script = QString::fromLatin1(Levels) + QStringLiteral(R"(
@@ -67,10 +68,13 @@ TEST(SwfAvm1SoundRules, SoundsOfOneClipShareItsLevels)
         var one = this.createEmptyMovieClip("one", 1); var two = this.createEmptyMovieClip("two", 2);
         new Sound(one).setVolume(10);
         trace(levels(new Sound(one))); trace(levels(new Sound(two))); trace(levels(new Sound(this)));
+        trace(levels(new Sound("one"))); tellTarget("two") { _root.fromTwo = new Sound(""); }
+        fromTwo.setVolume(20); trace(levels(new Sound(two)));
     )");
     for (int version = 6; version <= 8; ++version)
         EXPECT_EQ(playedWithSounds({}, clips, version, 1),
-                  (QStringList{"10 0 100,0,0,100", "100 0 100,0,0,100", "100 0 100,0,0,100"}))
+                  (QStringList{"10 0 100,0,0,100", "100 0 100,0,0,100", "100 0 100,0,0,100", "10 0 100,0,0,100",
+                               "20 0 100,0,0,100"}))
             << "SWF " << version;
 }
 
