@@ -267,10 +267,12 @@ V soundSetTransform(SwfAvm1 &vm, const V &self, const Args &a)
         return V();
     static const struct { const char *name; double SoundLevels::*field; } parts[] = {
         {"ll", &SoundLevels::ll}, {"lr", &SoundLevels::lr}, {"rl", &SoundLevels::rl}, {"rr", &SoundLevels::rr}};
+    // Only the object's own members count (not its prototype's), each read
+    // as a 32-bit integer; one that is there but undefined is 0.
     for (const auto &[name, field] : parts) {
-        const V v = vm.getMember(a[0], QString::fromLatin1(name));
-        if (v.type != V::Undefined)
-            s->levels.get()->*field = vm.toNumber(v);
+        const QString member = QString::fromLatin1(name);
+        if (a[0].o->find(member))
+            s->levels.get()->*field = vm.toInt32(vm.getMember(a[0], member));
     }
     applyLevels(vm, self.o, *s);
     return V();

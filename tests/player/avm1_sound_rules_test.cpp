@@ -20,6 +20,7 @@ constexpr const char *Levels = "function levels(s) { var t = s.getTransform();"
 // Before any sound: full volume, no pan, the straight transform, in every
 // version; the levels convert what they are given as numbers, cut to
 // integers, the pan held within -100..100; what is no number changes nothing.
+// setTransform reads only the object's own members, as 32-bit integers.
 TEST(SwfAvm1SoundRules, LevelsBeforeAnySoundAndHowTheyConvert)
 {
     const QString script = QString::fromLatin1(Levels) + QStringLiteral(R"(
@@ -37,11 +38,13 @@ TEST(SwfAvm1SoundRules, LevelsBeforeAnySoundAndHowTheyConvert)
         s.setPan("x"); trace(s.getPan());
         s.setTransform({ll: 50, rr: "20"}); trace(levels(s));
         s.setTransform(7); trace(levels(s));
+        var P = function () {}; P.prototype.ll = 9; var t = new P(); t.rl = 30.9; t.lr = undefined;
+        s.setTransform(t); trace(levels(s));
     )");
     for (int version = 5; version <= 8; ++version)
         EXPECT_EQ(playedWithSounds({}, script, version, 1),
                   (QStringList{"100 0 100,0,0,100", "50", "30", "30", "30", "1", "250", "100", "-100", "-20", "-20",
-                               "250 -20 50,0,0,20", "250 -20 50,0,0,20"}))
+                               "250 -20 50,0,0,20", "250 -20 50,0,0,20", "250 -20 50,0,30,20"}))
             << "SWF " << version;
 }
 
