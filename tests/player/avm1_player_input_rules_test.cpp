@@ -128,10 +128,8 @@ TEST(SwfAvm1PlayerInputRules, ThePlayerTellsWhatKeyListenersHoldWhenAKeyGoesDown
             SwfPlayer p;
             Recorder r;
             r.attach(p);
-            ASSERT_TRUE(p.loadBytes(movie(
-                doAction(compiled(QString::fromLatin1(hears) + QString::fromLatin1(row.script) + "stop();", v))
-                    + showFrame(),
-                2000, 2000, 1, v)));
+            const QString script = QString::fromLatin1(hears) + QString::fromLatin1(row.script) + "stop();";
+            ASSERT_TRUE(p.loadBytes(scriptMovie({}, script, v)));
             const SwfKeyCodes::Key k = SwfKeyCodes::fromQt(Qt::Key_A, false, QStringLiteral("a"));
             p.keyPress(k.code, k.ascii);
             EXPECT_EQ(r.out.join(u'|'), QString::fromLatin1(row.traced)) << row.script << " in SWF " << v;
@@ -147,14 +145,13 @@ TEST(SwfAvm1PlayerInputRules, IsDownReadsItsKeyAsA32BitInteger)
         SwfPlayer p;
         Recorder r;
         r.attach(p);
-        ASSERT_TRUE(p.loadBytes(movie(
-            doAction(compiled("k = {onKeyDown: function () {"
-                              " trace([Key.isDown(65), Key.isDown(65.9), Key.isDown('65'), Key.isDown(4294967361),"
-                              " Key.isDown(-4294967231), Key.isDown(66), Key.isDown(-65)].join()); }};"
-                              "Key.addListener(k); stop();",
-                              v))
-                + showFrame(),
-            2000, 2000, 1, v)));
+        ASSERT_TRUE(p.loadBytes(scriptMovie({},
+                                            "k = {onKeyDown: function () {"
+                                            " trace([Key.isDown(65), Key.isDown(65.9), Key.isDown('65'),"
+                                            " Key.isDown(4294967361), Key.isDown(-4294967231), Key.isDown(66),"
+                                            " Key.isDown(-65)].join()); }};"
+                                            "Key.addListener(k); stop();",
+                                            v)));
         const SwfKeyCodes::Key k = SwfKeyCodes::fromQt(Qt::Key_A, false, QStringLiteral("a"));
         p.keyPress(k.code, k.ascii);
         EXPECT_EQ(r.out, QStringList{"true,true,true,true,true,false,false"}) << "SWF " << v;
@@ -170,13 +167,11 @@ TEST(SwfAvm1PlayerInputRules, AKeyIsToggledWhenItHasGoneDownAnOddNumberOfTimes)
         SwfPlayer p;
         Recorder r;
         r.attach(p);
-        ASSERT_TRUE(p.loadBytes(movie(
-            doAction(compiled("k = {onKeyDown: function () { trace('down ' + Key.isToggled(20) + ' '"
-                              " + Key.isToggled('20') + ' ' + Key.isToggled(65)); }};"
-                              "Key.addListener(k); stop();",
-                              v))
-                + showFrame(),
-            2000, 2000, 1, v)));
+        ASSERT_TRUE(p.loadBytes(scriptMovie({},
+                                            "k = {onKeyDown: function () { trace('down ' + Key.isToggled(20)"
+                                            " + ' ' + Key.isToggled('20') + ' ' + Key.isToggled(65)); }};"
+                                            "Key.addListener(k); stop();",
+                                            v)));
         const SwfKeyCodes::Key caps = SwfKeyCodes::fromQt(Qt::Key_CapsLock, false, QString());
         ASSERT_EQ(caps.code, 20);
         p.keyPress(caps.code, caps.ascii);
