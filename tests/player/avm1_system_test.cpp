@@ -25,6 +25,18 @@ QStringList traced(const QString &script, int version, int frames = 1)
     return r.out;
 }
 
+// The addresses and windows a SWF 8 script asks the host to open, each as
+// "url target".
+QStringList urlsAsked(const QString &script)
+{
+    SwfPlayer p;
+    QStringList asked;
+    QObject::connect(&p, &SwfPlayer::urlRequested,
+                     [&](const QString &url, const QString &target) { asked << url + u' ' + target; });
+    EXPECT_TRUE(p.loadBytes(scriptMovie({}, script, 8)));
+    return asked;
+}
+
 } // namespace
 
 TEST(SwfAvm1System, ExternalInterfaceIsUnavailableAndWritesValuesAsXml)
@@ -100,31 +112,19 @@ TEST(SwfAvm1System, TheSandboxIsLocalWithFiles)
 
 TEST(SwfAvm1System, GetUrlNamesANewWindowBlankHoweverSpelled)
 {
-    SwfPlayer p;
-    QStringList asked;
-    QObject::connect(&p, &SwfPlayer::urlRequested,
-                     [&](const QString &url, const QString &target) { asked << url + u' ' + target; });
-    const QByteArray code = compiled(QStringLiteral("getURL(\"a\", \"BLANK\"); getURL(\"b\", \"_Blank\");"
-                                                    "getURL(\"c\", \"self\"); getURL(\"d\", \"\");"
-                                                    "this.getURL(\"e\", \"blank\");"),
-                                     8);
-    ASSERT_TRUE(p.loadBytes(movie(doAction(code) + showFrame(), 2000, 2000, 1, 8)));
-    EXPECT_EQ(asked, (QStringList{"a _blank", "b _blank", "c self", "d ", "e _blank"}));
+    EXPECT_EQ(urlsAsked(QStringLiteral("getURL(\"a\", \"BLANK\"); getURL(\"b\", \"_Blank\");"
+                                       "getURL(\"c\", \"self\"); getURL(\"d\", \"\");"
+                                       "this.getURL(\"e\", \"blank\");")),
+              (QStringList{"a _blank", "b _blank", "c self", "d ", "e _blank"}));
 }
 
 TEST(SwfAvm1System, GetUrlToALevelNamedByNoNumberOpensNothing)
 {
     // "_level" and more that is no number names no level and no window;
     // "_level" alone and other spellings are window names.
-    SwfPlayer p;
-    QStringList asked;
-    QObject::connect(&p, &SwfPlayer::urlRequested,
-                     [&](const QString &url, const QString &target) { asked << url + u' ' + target; });
-    const QByteArray code = compiled(QStringLiteral("getURL(\"a\", \"_level1x\"); getURL(\"b\", \"_levelx\");"
-                                                    "getURL(\"c\", \"_level\"); getURL(\"d\", \"_LEVEL1x\");"),
-                                     8);
-    ASSERT_TRUE(p.loadBytes(movie(doAction(code) + showFrame(), 2000, 2000, 1, 8)));
-    EXPECT_EQ(asked, (QStringList{"c _level", "d _LEVEL1x"}));
+    EXPECT_EQ(urlsAsked(QStringLiteral("getURL(\"a\", \"_level1x\"); getURL(\"b\", \"_levelx\");"
+                                       "getURL(\"c\", \"_level\"); getURL(\"d\", \"_LEVEL1x\");")),
+              (QStringList{"c _level", "d _LEVEL1x"}));
 }
 
 TEST(SwfAvm1System, NetConnectionCallsAreWrittenAsAmfAndNeverSent)
