@@ -1874,9 +1874,10 @@ bool SVGReader::LoadSVGFile(const QString &hostPath, const QString &extension)
             }
         }
         const int svg = rootElementAt(T, after);
-        if (svg < 0 || !isSvgElementAt(T, svg) || !NormaliseSvgNamespaces(m_text, svg)) {
+        const bool hasSvg = svg >= 0 && isSvgElementAt(T, svg);
+        if (!hasSvg || !NormaliseSvgNamespaces(m_text, svg)) {
             m_ids.clear();
-            return refuse(svg < 0 || !isSvgElementAt(T, svg) ? QStringLiteral("svg要素がありません。")
+            return refuse(!hasSvg ? QStringLiteral("svg要素がありません。")
                                   : QStringLiteral("%1行目：svg要素の名前空間が不正です。").arg(svgLineAt(T, svg)));
         }
         m_v.setSvgText(m_text);
