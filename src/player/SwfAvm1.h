@@ -305,6 +305,12 @@ public:
     // An Add2 operand as a primitive: its valueOf (a Date's toString from SWF 6
     // on), or the operand itself where that answers an object.
     SwfAvm1Value addPrimitive(const SwfAvm1Value &v);
+    // The operators of the script's own +, < and ==, as the actions Add2,
+    // Less2 and Equals2 compute them (for the built-ins written to behave
+    // as scripts would).
+    SwfAvm1Value add2(const SwfAvm1Value &a, const SwfAvm1Value &b);
+    SwfAvm1Value less2(const SwfAvm1Value &a, const SwfAvm1Value &b);
+    bool equals2(SwfAvm1Value a, SwfAvm1Value b);
     // A clip, button or text field: converted by its target path, never by valueOf.
     static bool isDisplayObject(const SwfAvm1Value &v);
     // What the object's method of that name answers when called with no

@@ -180,12 +180,13 @@ V bitmapRectangle(SwfAvm1 &vm, const V &self, const Args &)
 }
 
 // getPixel (rgb) and getPixel32 (argb, a signed 32-bit number); 0 outside.
+// The coordinates are 32-bit integers; without both, -1.
 template <bool WithAlpha> V bitmapGetPixel(SwfAvm1 &vm, const V &self, const Args &a)
 {
     const BitmapState *s = validState(self);
-    if (!s)
+    if (!s || a.size() < 2)
         return V::number(NoBitmap);
-    const int x = whole(vm.toNumber(arg(a, 0))), y = whole(vm.toNumber(arg(a, 1)));
+    const int x = vm.toInt32(a[0]), y = vm.toInt32(a[1]);
     if (!s->contains(x, y))
         return V::number(0);
     const quint32 p = s->argb(x, y);
@@ -193,23 +194,29 @@ template <bool WithAlpha> V bitmapGetPixel(SwfAvm1 &vm, const V &self, const Arg
 }
 
 // setPixel keeps the pixel's alpha; setPixel32 sets it too (in a transparent
-// bitmap). Both keep the colour premultiplied by the alpha.
+// bitmap). Both keep the colour premultiplied by the alpha. Without all
+// three arguments nothing changes, and setPixel answers -1.
 template <bool WithAlpha> V bitmapSetPixel(SwfAvm1 &vm, const V &self, const Args &a)
 {
     BitmapState *s = validState(self);
     if (!s)
-        return V();
-    const int x = whole(vm.toNumber(arg(a, 0))), y = whole(vm.toNumber(arg(a, 1)));
-    const quint32 c = argbOf(vm, arg(a, 2));
+        return V::number(NoBitmap);
+    if (a.size() < 3)
+        return WithAlpha ? V() : V::number(NoBitmap);
+    const int x = vm.toInt32(a[0]), y = vm.toInt32(a[1]);
+    const quint32 c = argbOf(vm, a[2]);
     if (s->contains(x, y))
         s->setPixel(x, y, WithAlpha ? c : ((s->pixel(x, y) & Opaque) | (c & ~Opaque)));
     return V();
 }
 
+// fillRect(rect, color): nothing without a colour.
 V bitmapFillRect(SwfAvm1 &vm, const V &self, const Args &a)
 {
     BitmapState *s = validState(self);
     if (!s)
+        return V::number(NoBitmap);
+    if (a.size() < 2)
         return V();
     const QRect r = rectOf(vm, arg(a, 0)).intersected(s->image().rect());
     const quint32 c = argbOf(vm, arg(a, 1));
@@ -221,10 +228,13 @@ V bitmapFillRect(SwfAvm1 &vm, const V &self, const Args &a)
     return V();
 }
 
+// dispose(): -1 for a bitmap already gone.
 V bitmapDispose(SwfAvm1 &, const V &self, const Args &)
 {
-    if (BitmapState *s = stateOf(self))
-        s->image() = QImage();
+    BitmapState *s = validState(self);
+    if (!s)
+        return V::number(NoBitmap);
+    s->image() = QImage();
     return V();
 }
 
@@ -261,26 +271,74 @@ bool bitmapsHit(const BitmapState &first, QPoint firstAt, int firstThreshold, co
     return false;
 }
 
+// The x and y (or also width and height) an object holds as its own
+// stored members, as hitTest reads its points and rectangles: none from a
+// prototype or an accessor.
+bool ownStored(const V &o, const char *name, V &out)
+{
+    const SwfAvm1Object::Property *p = o.isObject() ? o.o->find(QString::fromLatin1(name)) : nullptr;
+    if (!p || p->getter)
+        return false;
+    out = p->value;
+    return true;
+}
+
+std::optional<QPoint> ownPoint(SwfAvm1 &vm, const V &o)
+{
+    V x, y;
+    if (!ownStored(o, "x", x) || !ownStored(o, "y", y))
+        return std::nullopt;
+    const int px = vm.toInt32(x);
+    return QPoint(px, vm.toInt32(y));
+}
+
+int alphaThreshold(SwfAvm1 &vm, const V &v)
+{
+    constexpr int MaxAlpha = 255;
+    return std::clamp(int(vm.toInt32(v)), 0, MaxAlpha);
+}
+
 // hitTest(firstPoint, firstAlphaThreshold, secondObject [, secondBitmapPoint, secondAlphaThreshold]):
-// the second object is a point, a rectangle or another bitmap.
+// the second object is another bitmap, a point or a rectangle (any object
+// of those own members). Answers -2 for a first point without its own x
+// and y, -3 for a second object of none of those kinds (or a bitmap gone),
+// -4 for a second bitmap's point without them.
 V bitmapHitTest(SwfAvm1 &vm, const V &self, const Args &a)
 {
+    constexpr double NoFirstPoint = -2, NoSecondObject = -3, NoSecondPoint = -4;
     const BitmapState *s = validState(self);
+    if (!s)
+        return V::number(NoBitmap);
+    const std::optional<QPoint> at = ownPoint(vm, arg(a, 0));
+    if (!at)
+        return V::number(NoFirstPoint);
+    const int threshold = alphaThreshold(vm, arg(a, 1));
     const V second = arg(a, 2);
-    if (!s || !second.isObject())
-        return V();
-    const QPoint at = pointOf(vm, arg(a, 0));
-    const int threshold = vm.toInt32(arg(a, 1));
-    if (!charged(vm, s->image().rect()))
-        return V();
-    if (const BitmapState *other = validState(second)) {
-        const int otherThreshold = a.size() > 4 ? vm.toInt32(a[4]) : 1;
-        return V::boolean(bitmapsHit(*s, at, threshold, *other, pointOf(vm, arg(a, 3)), otherThreshold));
+    if (const BitmapState *other = stateOf(second)) {
+        if (!other->valid())
+            return V::number(NoSecondObject);
+        const std::optional<QPoint> otherAt = ownPoint(vm, arg(a, 3));
+        if (!otherAt)
+            return V::number(NoSecondPoint);
+        const int otherThreshold = alphaThreshold(vm, arg(a, 4));
+        if (!charged(vm, s->image().rect()))
+            return V();
+        return V::boolean(bitmapsHit(*s, *at, threshold, *other, *otherAt, otherThreshold));
     }
-    if (vm.getMember(second, QStringLiteral("width")).type != V::Undefined)
-        return V::boolean(anyOpaque(*s, rectOf(vm, second).translated(-at), threshold));
-    const QPoint p = pointOf(vm, second) - at;
-    return V::boolean(s->contains(p.x(), p.y()) && opaqueEnough(*s, p.x(), p.y(), threshold));
+    V x, y, width, height;
+    const bool point = ownStored(second, "x", x) && ownStored(second, "y", y);
+    const bool hasWidth = ownStored(second, "width", width), hasHeight = ownStored(second, "height", height);
+    if (!point || hasWidth != hasHeight)
+        return V::number(NoSecondObject);
+    const int px = vm.toInt32(x);
+    const QPoint p = QPoint(px, vm.toInt32(y)) - *at;
+    if (!hasWidth)
+        return V::boolean(s->contains(p.x(), p.y()) && opaqueEnough(*s, p.x(), p.y(), threshold));
+    const int w = vm.toInt32(width);
+    const QRect area(p, QSize(w, vm.toInt32(height)));
+    if (!charged(vm, area.intersected(s->image().rect())))
+        return V();
+    return V::boolean(anyOpaque(*s, area, threshold));
 }
 
 // --- threshold ---
@@ -306,32 +364,39 @@ bool compares(const QString &op, quint32 value, quint32 against, bool &known)
 
 // threshold(source, sourceRect, destPoint, operation, threshold [, color, mask, copySource]):
 // each source pixel that passes the test sets its place here to color
-// (others are copied with copySource); gives how many passed.
+// (others are copied with copySource); gives how many passed: 0 for an
+// operation of no known name, undefined without a source bitmap.
 V bitmapThreshold(SwfAvm1 &vm, const V &self, const Args &a)
 {
     BitmapState *s = validState(self);
-    const BitmapState *source = validState(arg(a, 0));
-    if (!s || !source)
+    if (!s)
+        return V::number(NoBitmap);
+    const QRect asked = rectOf(vm, arg(a, 1));
+    const QPoint to = pointOf(vm, arg(a, 2));
+    const QString op = vm.toString(arg(a, 3));
+    bool known = false;
+    compares(op, 0, 0, known);
+    if (!known)
         return V::number(0);
-    const QRect from = rectOf(vm, arg(a, 1)).intersected(source->image().rect());
+    const quint32 thresholdValue = argbOf(vm, arg(a, 4));
+    const quint32 color = a.size() > 5 ? argbOf(vm, a[5]) : 0;
+    const quint32 mask = a.size() > 6 ? argbOf(vm, a[6]) : 0xFFFFFFFFu;
+    const bool copySource = a.size() > 7 && vm.toBool(a[7]);
+    const BitmapState *source = validState(arg(a, 0));
+    if (!source)
+        return V();
+    const QRect from = asked.intersected(source->image().rect());
     if (!charged(vm, from))
         return V::number(0);
-    const QPoint shift = pointOf(vm, arg(a, 2)) - from.topLeft();
-    const QString op = vm.toString(arg(a, 3));
-    const quint32 mask = a.size() > 6 ? argbOf(vm, a[6]) : 0xFFFFFFFFu;
-    const quint32 against = argbOf(vm, arg(a, 4)) & mask;
-    const quint32 color = a.size() > 5 ? argbOf(vm, a[5]) : 0;
-    const bool copySource = a.size() > 7 && vm.toBool(a[7]);
+    const QPoint shift = to - from.topLeft();
+    const quint32 against = thresholdValue & mask;
     // Read the source whole first: it may be this bitmap.
     const QImage pixels = source->image().copy(from);
     int passed = 0;
     for (int y = 0; y < pixels.height(); ++y)
         for (int x = 0; x < pixels.width(); ++x) {
             const quint32 p = swfbitmap::unmultiplied(swfbitmap::kept(pixels, x, y));
-            bool known = false;
             const bool pass = compares(op, p & mask, against, known);
-            if (!known)
-                return V::number(0);
             passed += pass ? 1 : 0;
             const int dx = from.left() + x + shift.x(), dy = from.top() + y + shift.y();
             // The colours go in as given, not premultiplied, as Flash
@@ -402,8 +467,10 @@ V bitmapPixelDissolve(SwfAvm1 &vm, const V &self, const Args &a)
 V bitmapCopyPixels(SwfAvm1 &vm, const V &self, const Args &a)
 {
     BitmapState *s = validState(self);
+    if (!s)
+        return V::number(NoBitmap);
     const BitmapState *source = validState(arg(a, 0));
-    if (!s || !source)
+    if (!source)
         return V();
     const QRect from = rectOf(vm, arg(a, 1));
     if (!charged(vm, from.intersected(source->image().rect())))
@@ -432,12 +499,18 @@ V bitmapCopyPixels(SwfAvm1 &vm, const V &self, const Args &a)
 
 SwfCxForm colorTransformOf(SwfAvm1 &vm, const V &c);
 
-// colorTransform(rect, colorTransform)
+// colorTransform(rect, colorTransform): nothing without both; -3 when
+// the second is no ColorTransform.
 V bitmapColorTransform(SwfAvm1 &vm, const V &self, const Args &a)
 {
+    constexpr double NoColorTransform = -3;
     BitmapState *s = validState(self);
-    if (!s || !arg(a, 1).isObject())
+    if (!s)
+        return V::number(NoBitmap);
+    if (a.size() < 2)
         return V();
+    if (!isColorTransform(a[1]))
+        return V::number(NoColorTransform);
     const QRect area = rectOf(vm, arg(a, 0)).intersected(s->image().rect());
     if (!charged(vm, area))
         return V();
@@ -743,10 +816,11 @@ bool matrixOf(SwfAvm1 &vm, const V &m, QTransform &out)
     return true;
 }
 
+// Only a ColorTransform transforms the colours; anything else leaves them.
 SwfCxForm colorTransformOf(SwfAvm1 &vm, const V &c)
 {
     SwfCxForm cx;
-    if (!c.isObject())
+    if (!isColorTransform(c))
         return cx;
     static const char *const mults[] = {"redMultiplier", "greenMultiplier", "blueMultiplier", "alphaMultiplier"};
     static const char *const offsets[] = {"redOffset", "greenOffset", "blueOffset", "alphaOffset"};
@@ -847,8 +921,10 @@ void copyUnscaled(BitmapState &dest, const BitmapState &source, QPoint at, const
 V bitmapDraw(SwfAvm1 &vm, const V &self, const Args &a)
 {
     BitmapState *s = validState(self);
+    if (!s)
+        return V::number(NoBitmap);
     const V source = arg(a, 0);
-    if (!s || !source.isObject())
+    if (!source.isObject())
         return V();
     const BitmapState *bitmap = validState(source);
     SwfTimelineInstance *clip = source.o->kind == K::Clip ? source.o->clip : nullptr;

@@ -106,6 +106,54 @@ inline double numberMember(SwfAvm1 &vm, const V &object, const char *name)
     return vm.toNumber(vm.getMember(object, QString::fromLatin1(name)));
 }
 
+// The flash.geom classes compute as the player's own scripts of them do:
+// each member read or set where the script reads or sets it, through the
+// script operators (+ joins texts; a comparison with NaN is unknown, and
+// "not less" then holds).
+inline V memberOf(SwfAvm1 &vm, const V &object, const char *name)
+{
+    return vm.getMember(object, QString::fromLatin1(name));
+}
+
+inline void setMemberOf(SwfAvm1 &vm, const V &object, const char *name, const V &value)
+{
+    vm.setMember(object, QString::fromLatin1(name), value);
+}
+
+inline V scriptMinus(SwfAvm1 &vm, const V &a, const V &b)
+{
+    const double y = vm.toNumber(b), x = vm.toNumber(a); // Subtract converts its right side first
+    return V::number(x - y);
+}
+
+inline V scriptTimes(SwfAvm1 &vm, const V &a, const V &b)
+{
+    const double x = vm.toNumber(a), y = vm.toNumber(b);
+    return V::number(x * y);
+}
+
+inline V scriptOver(SwfAvm1 &vm, const V &a, const V &b)
+{
+    const double y = vm.toNumber(b), x = vm.toNumber(a); // Divide converts its right side first
+    return V::number(x / y);
+}
+
+// a < b and a >= b (not a < b) as Booleans, a <= b (not b < a) too.
+inline bool scriptLess(SwfAvm1 &vm, const V &a, const V &b)
+{
+    return vm.toBool(vm.less2(a, b));
+}
+
+inline bool scriptNotLess(SwfAvm1 &vm, const V &a, const V &b)
+{
+    return !scriptLess(vm, a, b);
+}
+
+inline bool scriptNotGreater(SwfAvm1 &vm, const V &a, const V &b)
+{
+    return !scriptLess(vm, b, a);
+}
+
 // A class's new prototype, its constructor put in owner under name.
 inline SwfAvm1Object *classPrototype(SwfAvm1 &vm, SwfAvm1Object *owner, const char *name, SwfAvm1Native f,
                                      SwfAvm1Object::Kind makes = SwfAvm1Object::Plain)
@@ -266,6 +314,8 @@ SwfAvm1Object *videoObject(SwfAvm1 &vm, SwfDisplayItem &item, SwfTimelineInstanc
 bool videoMember(SwfAvm1 &vm, SwfAvm1Object *o, const QString &name, V &out);
 bool setVideoMember(SwfAvm1 &vm, SwfAvm1Object *o, const QString &name, const V &value);
 void installColorTransform(SwfAvm1 &vm, SwfAvm1Object *g);
+// Whether a value is a flash.geom.ColorTransform (made by its constructor).
+bool isColorTransform(const V &v);
 // A Transform object's matrix member, read and set on the clip it stands
 // for, and its concatenatedMatrix.
 void addTransformMatrix(SwfAvm1 &vm, SwfAvm1Object *transform);

@@ -236,6 +236,11 @@ V clipTransform(SwfAvm1 &vm, const V &self, const Args &)
 
 } // namespace
 
+bool isColorTransform(const V &v)
+{
+    return stateOf(v) != nullptr;
+}
+
 void installColorTransform(SwfAvm1 &vm, SwfAvm1Object *g)
 {
     SwfAvm1Object *geom = packageObject(vm, g, QStringLiteral("flash.geom"), OnlyFromSwf8);

@@ -87,11 +87,17 @@ template <double F::*M> V setSingle(SwfAvm1 &vm, const V &self, const Args &a)
     return V();
 }
 
+bool gradientKind(const F &f)
+{
+    return f.kind == F::GradientBevel || f.kind == F::GradientGlow;
+}
+
+// NaN is kept, but the gradient filters hold it as the least value.
 template <double F::*M, int Lo, int Hi> V setClamped(SwfAvm1 &vm, const V &self, const Args &a)
 {
     if (F *f = filterOf(self)) {
         const double v = vm.toNumber(arg(a, 0));
-        f->*M = std::isnan(v) ? v : std::clamp(v, double(Lo), double(Hi));
+        f->*M = !std::isnan(v) ? std::clamp(v, double(Lo), double(Hi)) : gradientKind(*f) ? double(Lo) : v;
     }
     return V();
 }
@@ -241,23 +247,28 @@ V setColors(SwfAvm1 &vm, const V &self, const Args &a)
     return V();
 }
 
+// Only an array (an object) sets the alphas; one that is not a finite
+// number, or missing, is opaque.
 V setAlphas(SwfAvm1 &vm, const V &self, const Args &a)
 {
     F *f = filterOf(self);
     const V v = arg(a, 0);
-    if (!f || absent(v))
+    if (!f || !v.isObject())
         return V();
-    for (int i = 0; i < f->stops; ++i)
-        f->alphas[i] = alphaByte(vm.toNumber(element(vm, v, i)), true);
+    for (int i = 0; i < f->stops; ++i) {
+        const double alpha = vm.toNumber(element(vm, v, i));
+        f->alphas[i] = std::isfinite(alpha) ? alphaByte(alpha, true) : MaxByte;
+    }
     return V();
 }
 
-// Fewer ratios than stops drop the stops beyond them.
+// Fewer ratios than stops drop the stops beyond them; only an array (an
+// object) sets them.
 V setRatios(SwfAvm1 &vm, const V &self, const Args &a)
 {
     F *f = filterOf(self);
     const V v = arg(a, 0);
-    if (!f || absent(v))
+    if (!f || !v.isObject())
         return V();
     f->stops = std::min(f->stops, lengthOf(vm, v, F::MaxGradientStops));
     for (int i = 0; i < f->stops; ++i)

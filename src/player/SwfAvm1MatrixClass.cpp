@@ -1,12 +1,14 @@
 // flash.geom.Matrix: the affine matrix a, b, c, d, tx, ty that
 // BitmapData.draw places its source with, and what scripts build it with
-// (SWF 8 on). The methods work in full double precision on the members as
-// numbers and write all six back.
+// (SWF 8 on). The methods work as the player's own script of the class
+// does: in full double precision, members read and set in its order, +
+// joining texts, and through the matrix's own methods where it calls them.
 #include "player/SwfAvm1BuiltinSupport.h"
 
 #include "player/SwfAvm1.h"
 
 #include <cmath>
+#include <utility>
 
 namespace vantor::avm1builtins {
 
@@ -17,75 +19,117 @@ constexpr int MemberCount = 6;
 // A gradient box maps the gradient square of 1638.4 pixels a side onto the box.
 constexpr double GradientSquare = 1638.4;
 
-struct Affine {
-    double a = 1, b = 0, c = 0, d = 1, tx = 0, ty = 0;
-};
-
-void write(SwfAvm1 &vm, const V &self, const Affine &m)
+V number(double v)
 {
-    const double values[] = {m.a, m.b, m.c, m.d, m.tx, m.ty};
-    for (int i = 0; i < MemberCount; ++i)
-        vm.setMember(self, QString::fromLatin1(Members[i]), V::number(values[i]));
+    return V::number(v);
 }
 
-Affine read(SwfAvm1 &vm, const V &self)
+// a * b and a * b + c, as a script's operators work them out.
+V times(SwfAvm1 &vm, const V &object, const char *name, const V &other, const char *otherName)
 {
-    double v[MemberCount];
-    for (int i = 0; i < MemberCount; ++i)
-        v[i] = vm.toNumber(vm.getMember(self, QString::fromLatin1(Members[i])));
-    return {v[0], v[1], v[2], v[3], v[4], v[5]};
+    const V mine = memberOf(vm, object, name);
+    return scriptTimes(vm, mine, memberOf(vm, other, otherName));
 }
 
-// `first` applied, then `then`.
-Affine followedBy(const Affine &first, const Affine &then)
+V negated(SwfAvm1 &vm, const V &v)
 {
-    return {first.a * then.a + first.b * then.c,
-            first.a * then.b + first.b * then.d,
-            first.c * then.a + first.d * then.c,
-            first.c * then.b + first.d * then.d,
-            first.tx * then.a + first.ty * then.c + then.tx,
-            first.tx * then.b + first.ty * then.d + then.ty};
+    return number(-vm.toNumber(v));
+}
+
+// A new Matrix of the running side's class holding the six values as they are.
+SwfAvm1Object *newMatrixOf(SwfAvm1 &vm, const V (&values)[MemberCount])
+{
+    SwfAvm1Object *m = vm.newObject(packageClassPrototype(vm, QStringLiteral("flash.geom"), QStringLiteral("Matrix")));
+    for (int i = 0; i < MemberCount; ++i)
+        m->set(QString::fromLatin1(Members[i]), values[i]);
+    return m;
+}
+
+// identity's order: the diagonal, then the skew, then the move, each pair
+// from its second member.
+void makeIdentity(SwfAvm1 &vm, const V &self)
+{
+    const std::pair<const char *, double> order[] = {{"d", 1}, {"a", 1}, {"c", 0}, {"b", 0}, {"ty", 0}, {"tx", 0}};
+    for (const auto &[name, value] : order)
+        setMemberOf(vm, self, name, number(value));
 }
 
 V matrixConstructor(SwfAvm1 &vm, const V &self, const Args &a)
 {
-    // With no arguments the identity; otherwise only the members given are made.
+    // With no arguments the identity; otherwise all six members, those not
+    // given undefined.
     if (!self.isObject())
         return V();
-    if (a.isEmpty())
-        write(vm, self, Affine());
-    for (int i = 0; i < MemberCount && i < a.size(); ++i)
-        vm.setMember(self, QString::fromLatin1(Members[i]), a[i]);
+    if (a.isEmpty()) {
+        makeIdentity(vm, self);
+        return self;
+    }
+    for (int i = 0; i < MemberCount; ++i)
+        setMemberOf(vm, self, Members[i], arg(a, i));
     return self;
 }
 
 V matrixIdentity(SwfAvm1 &vm, const V &self, const Args &)
 {
-    write(vm, self, Affine());
+    makeIdentity(vm, self);
     return V();
 }
 
 V matrixClone(SwfAvm1 &vm, const V &self, const Args &)
 {
-    SwfAvm1Object *m = vm.newObject(packageClassPrototype(vm, QStringLiteral("flash.geom"), QStringLiteral("Matrix")));
-    for (const char *name : Members)
-        m->set(QString::fromLatin1(name), vm.getMember(self, QString::fromLatin1(name)));
-    return V::object(m);
+    // The members are read from the last.
+    V values[MemberCount];
+    for (int i = MemberCount - 1; i >= 0; --i)
+        values[i] = memberOf(vm, self, Members[i]);
+    return V::object(newMatrixOf(vm, values));
 }
 
 V matrixTranslate(SwfAvm1 &vm, const V &self, const Args &a)
 {
-    Affine m = read(vm, self);
-    m.tx += vm.toNumber(arg(a, 0));
-    m.ty += vm.toNumber(arg(a, 1));
-    write(vm, self, m);
+    const V tx = memberOf(vm, self, "tx");
+    setMemberOf(vm, self, "tx", vm.add2(tx, arg(a, 0)));
+    const V ty = memberOf(vm, self, "ty");
+    setMemberOf(vm, self, "ty", vm.add2(ty, arg(a, 1)));
     return V();
+}
+
+// This matrix followed by m; the skew terms only when either is skewed.
+V matrixConcat(SwfAvm1 &vm, const V &self, const Args &args)
+{
+    const V m = arg(args, 0);
+    V a = times(vm, self, "a", m, "a");
+    V d = times(vm, self, "d", m, "d");
+    V b = number(0), c = number(0);
+    const V txScaled = times(vm, self, "tx", m, "a");
+    V tx = vm.add2(txScaled, memberOf(vm, m, "tx"));
+    const V tyScaled = times(vm, self, "ty", m, "d");
+    V ty = vm.add2(tyScaled, memberOf(vm, m, "ty"));
+    auto skewed = [&](const V &o, const char *name) { return !vm.equals2(memberOf(vm, o, name), number(0)); };
+    if (skewed(self, "b") || skewed(self, "c") || skewed(m, "b") || skewed(m, "c")) {
+        a = vm.add2(a, times(vm, self, "b", m, "c"));
+        d = vm.add2(d, times(vm, self, "c", m, "b"));
+        const V ab = times(vm, self, "a", m, "b");
+        b = vm.add2(b, vm.add2(ab, times(vm, self, "b", m, "d")));
+        const V ca = times(vm, self, "c", m, "a");
+        c = vm.add2(c, vm.add2(ca, times(vm, self, "d", m, "c")));
+        tx = vm.add2(tx, times(vm, self, "ty", m, "c"));
+        ty = vm.add2(ty, times(vm, self, "tx", m, "b"));
+    }
+    const V values[] = {a, b, c, d, tx, ty};
+    for (int i = 0; i < MemberCount; ++i)
+        setMemberOf(vm, self, Members[i], values[i]);
+    return V();
+}
+
+// A new Matrix of the values, concatenated through this one's own concat.
+void concatWith(SwfAvm1 &vm, const V &self, const V (&values)[MemberCount])
+{
+    vm.callMethod(self, QStringLiteral("concat"), {V::object(newMatrixOf(vm, values))});
 }
 
 V matrixScale(SwfAvm1 &vm, const V &self, const Args &a)
 {
-    const double sx = vm.toNumber(arg(a, 0)), sy = vm.toNumber(arg(a, 1));
-    write(vm, self, followedBy(read(vm, self), {sx, 0, 0, sy, 0, 0}));
+    concatWith(vm, self, {arg(a, 0), number(0), number(0), arg(a, 1), number(0), number(0)});
     return V();
 }
 
@@ -93,85 +137,107 @@ V matrixRotate(SwfAvm1 &vm, const V &self, const Args &a)
 {
     const double q = vm.toNumber(arg(a, 0));
     const double cos = std::cos(q), sin = std::sin(q);
-    write(vm, self, followedBy(read(vm, self), {cos, sin, -sin, cos, 0, 0}));
-    return V();
-}
-
-V matrixConcat(SwfAvm1 &vm, const V &self, const Args &a)
-{
-    const Affine mine = read(vm, self);
-    const Affine other = read(vm, V::object(vm.toObject(arg(a, 0))));
-    write(vm, self, followedBy(mine, other));
+    concatWith(vm, self, {number(cos), number(sin), number(-sin), number(cos), number(0), number(0)});
     return V();
 }
 
 V matrixInvert(SwfAvm1 &vm, const V &self, const Args &)
 {
     // A matrix without skew inverts its scales alone (a zero scale gives
-    // infinities); a skewed one that cannot be inverted becomes the identity.
-    const Affine m = read(vm, self);
-    Affine r;
-    if (m.b == 0 && m.c == 0) {
-        r.a = 1 / m.a;
-        r.d = 1 / m.d;
-        r.b = r.c = 0;
-        r.tx = -r.a * m.tx;
-        r.ty = -r.d * m.ty;
-    } else {
-        const double det = m.a * m.d - m.b * m.c;
-        if (det != 0)
-            r = {m.d / det, -m.b / det, -m.c / det, m.a / det, (m.c * m.ty - m.d * m.tx) / det,
-                 (m.b * m.tx - m.a * m.ty) / det};
+    // infinities), the move from the new scales; a skewed one that cannot
+    // be inverted becomes the identity, and the move of one that can goes
+    // through its own deltaTransformPoint.
+    auto isZero = [&](const char *name) { return vm.equals2(memberOf(vm, self, name), number(0)); };
+    if (isZero("b") && isZero("c")) {
+        setMemberOf(vm, self, "a", scriptOver(vm, number(1), memberOf(vm, self, "a")));
+        setMemberOf(vm, self, "d", scriptOver(vm, number(1), memberOf(vm, self, "d")));
+        setMemberOf(vm, self, "c", number(0));
+        setMemberOf(vm, self, "b", number(0));
+        for (const auto &[scale, move] : {std::pair{"a", "tx"}, std::pair{"d", "ty"}}) {
+            const V inverted = negated(vm, memberOf(vm, self, scale));
+            setMemberOf(vm, self, move, scriptTimes(vm, inverted, memberOf(vm, self, move)));
+        }
+        return V();
     }
-    write(vm, self, r);
+    const V a = memberOf(vm, self, "a");
+    const V b = memberOf(vm, self, "b");
+    const V c = memberOf(vm, self, "c");
+    const V d = memberOf(vm, self, "d");
+    const double det = vm.toNumber(scriptMinus(vm, scriptTimes(vm, a, d), scriptTimes(vm, b, c)));
+    if (det == 0) {
+        makeIdentity(vm, self);
+        return V();
+    }
+    const V inverse = number(1 / det);
+    setMemberOf(vm, self, "a", scriptTimes(vm, d, inverse));
+    setMemberOf(vm, self, "b", scriptTimes(vm, negated(vm, b), inverse));
+    setMemberOf(vm, self, "c", scriptTimes(vm, negated(vm, c), inverse));
+    setMemberOf(vm, self, "d", scriptTimes(vm, a, inverse));
+    const V ty = memberOf(vm, self, "ty");
+    const V tx = memberOf(vm, self, "tx");
+    const V moved = vm.callMethod(self, QStringLiteral("deltaTransformPoint"), {V::object(newPointOf(vm, tx, ty))});
+    setMemberOf(vm, self, "tx", negated(vm, memberOf(vm, moved, "x")));
+    setMemberOf(vm, self, "ty", negated(vm, memberOf(vm, moved, "y")));
     return V();
 }
 
-// Rotated, then scaled, then moved: the box createBox and createGradientBox make.
-Affine box(double sx, double sy, double rotation, double tx, double ty)
-{
-    const double cos = std::cos(rotation), sin = std::sin(rotation);
-    return {cos * sx, sin * sy, -sin * sx, cos * sy, tx, ty};
-}
-
-double optionalNumber(SwfAvm1 &vm, const Args &a, int i)
-{
-    return i < a.size() ? vm.toNumber(a[i]) : 0;
-}
-
+// Rotated, then scaled, then moved: through this matrix's own identity,
+// rotate and scale; the move is kept as given. The rotation is not
+// optional: without it the matrix is NaN.
 V matrixCreateBox(SwfAvm1 &vm, const V &self, const Args &a)
 {
-    // The rotation is not optional: without it the matrix is NaN.
-    write(vm, self,
-          box(vm.toNumber(arg(a, 0)), vm.toNumber(arg(a, 1)), vm.toNumber(arg(a, 2)), optionalNumber(vm, a, 3),
-              optionalNumber(vm, a, 4)));
+    const V tx = a.size() > 3 ? a[3] : number(0);
+    const V ty = a.size() > 4 ? a[4] : number(0);
+    vm.callMethod(self, QStringLiteral("identity"), {});
+    vm.callMethod(self, QStringLiteral("rotate"), {arg(a, 2)});
+    vm.callMethod(self, QStringLiteral("scale"), {arg(a, 0), arg(a, 1)});
+    setMemberOf(vm, self, "tx", tx);
+    setMemberOf(vm, self, "ty", ty);
     return V();
 }
 
+// The box around the gradient square, through this matrix's own
+// createBox; the centre is worked out from y, and + joins texts.
 V matrixCreateGradientBox(SwfAvm1 &vm, const V &self, const Args &a)
 {
-    const double w = vm.toNumber(arg(a, 0)), h = vm.toNumber(arg(a, 1));
-    write(vm, self,
-          box(w / GradientSquare, h / GradientSquare, optionalNumber(vm, a, 2), optionalNumber(vm, a, 3) + w / 2,
-              optionalNumber(vm, a, 4) + h / 2));
+    const V width = arg(a, 0), height = arg(a, 1);
+    const V rotation = a.size() > 2 ? a[2] : number(0);
+    const V tx = a.size() > 3 ? a[3] : number(0);
+    const V ty = a.size() > 4 ? a[4] : number(0);
+    const V boxY = vm.add2(ty, scriptOver(vm, height, number(2)));
+    const V boxX = vm.add2(tx, scriptOver(vm, width, number(2)));
+    const V scaleY = scriptOver(vm, height, number(GradientSquare));
+    const V scaleX = scriptOver(vm, width, number(GradientSquare));
+    vm.callMethod(self, QStringLiteral("createBox"), {scaleX, scaleY, rotation, boxX, boxY});
     return V();
 }
 
+// transformPoint and deltaTransformPoint work out y first: d * y + b * x
+// (+ ty), then a * x + c * y (+ tx).
 template <bool Moved> V matrixTransformPoint(SwfAvm1 &vm, const V &self, const Args &a)
 {
-    const Affine m = read(vm, self);
-    const V p = V::object(vm.toObject(arg(a, 0)));
-    const double x = vm.toNumber(vm.getMember(p, QStringLiteral("x")));
-    const double y = vm.toNumber(vm.getMember(p, QStringLiteral("y")));
-    return V::object(newPoint(vm, x * m.a + y * m.c + (Moved ? m.tx : 0), x * m.b + y * m.d + (Moved ? m.ty : 0)));
+    const V p = arg(a, 0);
+    auto coordinate = [&](const char *along, const char *pAlong, const char *across, const char *pAcross,
+                          const char *move) {
+        const V first = times(vm, self, along, p, pAlong);
+        V sum = vm.add2(first, times(vm, self, across, p, pAcross));
+        if (Moved)
+            sum = vm.add2(sum, memberOf(vm, self, move));
+        return sum;
+    };
+    const V y = coordinate("d", "y", "b", "x", "ty");
+    const V x = coordinate("a", "x", "c", "y", "tx");
+    return V::object(newPointOf(vm, x, y));
 }
 
 V matrixToString(SwfAvm1 &vm, const V &self, const Args &)
 {
-    QStringList parts;
-    for (const char *m : Members)
-        parts << QStringLiteral("%1=%2").arg(QLatin1String(m), vm.toString(vm.getMember(self, QString::fromLatin1(m))));
-    return V::string(u'(' + parts.join(QStringLiteral(", ")) + u')');
+    V text = V::string(QStringLiteral("("));
+    for (int i = 0; i < MemberCount; ++i) {
+        text = vm.add2(text, V::string(QString::fromLatin1(i ? ", " : "") + QLatin1String(Members[i]) + u'='));
+        text = vm.add2(text, memberOf(vm, self, Members[i]));
+    }
+    return vm.add2(text, V::string(QStringLiteral(")")));
 }
 
 } // namespace

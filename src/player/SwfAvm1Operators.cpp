@@ -43,6 +43,77 @@ bool codePointLess(const QString &a, const QString &b)
 
 } // namespace
 
+// The right operand converts first. When either side is then a string the
+// other is written as text: one still an object after its first conversion
+// is asked its toString.
+SwfAvm1Value SwfAvm1::add2(const SwfAvm1Value &aRaw, const SwfAvm1Value &bRaw)
+{
+    using V = SwfAvm1Value;
+    const V b = addPrimitive(bRaw), a = addPrimitive(aRaw);
+    if (a.type == V::String || b.type == V::String)
+        return V::string(toString(a) + toString(b));
+    // As numbers the left side converts first; an object still one is asked
+    // its valueOf again.
+    const double x = toNumber(a), y = toNumber(b);
+    return V::number(x + y);
+}
+
+// a < b converts a first: true, false, or undefined when either is NaN.
+SwfAvm1Value SwfAvm1::less2(const SwfAvm1Value &lesser, const SwfAvm1Value &greater)
+{
+    using V = SwfAvm1Value;
+    V a, b;
+    if (!comparable(lesser, a) || !comparable(greater, b))
+        return V::boolean(false);
+    if (a.type == V::String && b.type == V::String)
+        return V::boolean(codePointLess(a.s, b.s));
+    const double x = a.toNumber(m_version), y = b.toNumber(m_version);
+    return std::isnan(x) || std::isnan(y) ? V() : V::boolean(x < y);
+}
+
+// a == b in the movie's version.
+bool SwfAvm1::equals2(SwfAvm1Value a, SwfAvm1Value b)
+{
+    using V = SwfAvm1Value;
+    const int v = m_version;
+    // SWF 5 asks both sides their valueOf first, the right one first:
+    // two objects whose valueOf give equal numbers are equal there.
+    constexpr int FirstVersionComparingObjectsAsThemselves = 6;
+    if (v < FirstVersionComparingObjectsAsThemselves) {
+        if (b.type == V::Object)
+            b = valueOfPrimitive(b);
+        if (a.type == V::Object)
+            a = valueOfPrimitive(a);
+    }
+    bool eq;
+    if (a.type == b.type) {
+        eq = a.type == V::Number   ? sameNumber(a.n, b.n)
+             : a.type == V::String ? a.s == b.s
+             : a.type == V::Bool   ? a.b == b.b
+             : a.type == V::Object ? a.o == b.o
+                                   : true;
+    } else {
+        // An object meets the other side as its valueOf; one without
+        // valueOf is undefined, equal to undefined and null, and one whose
+        // valueOf gives an object equals no primitive.
+        if (a.type == V::Object)
+            a = valueOfPrimitive(a);
+        if (b.type == V::Object)
+            b = valueOfPrimitive(b);
+        if (a.isObject() || b.isObject())
+            eq = a.isObject() && b.isObject() && a.o == b.o;
+        else if (a.isNil() || b.isNil())
+            eq = a.isNil() && b.isNil();
+        else if (a.type == V::String && b.type == V::String)
+            eq = a.s == b.s;
+        else if (a.type == V::Number && b.type == V::Number) // an object's valueOf gave a number
+            eq = sameNumber(a.n, b.n);
+        else
+            eq = a.toNumber(v) == b.toNumber(v); // NaN made from a string or Boolean equals nothing
+    }
+    return eq;
+}
+
 // Numbers: the four operations, modulo, increments, bits, and conversions.
 SwfAvm1::Flow SwfAvm1::arithmeticAction(Frame &f, int op, [[maybe_unused]] const char *d, [[maybe_unused]] int len,
                               [[maybe_unused]] int &pc)
@@ -81,19 +152,8 @@ SwfAvm1::Flow SwfAvm1::arithmeticAction(Frame &f, int op, [[maybe_unused]] const
         break;
     }
     case Op::Add2: {
-        // The right operand converts first. When either side is then a
-        // string the other is written as text: one still an object after its
-        // first conversion is asked its toString.
         const V bRaw = pop(), aRaw = pop();
-        const V b = addPrimitive(bRaw), a = addPrimitive(aRaw);
-        if (a.type == V::String || b.type == V::String) {
-            push(V::string(toString(a) + toString(b)));
-        } else {
-            // As numbers the left side converts first; an object still one
-            // is asked its valueOf again.
-            const double x = toNumber(a), y = toNumber(b);
-            push(V::number(x + y));
-        }
+        push(add2(aRaw, bRaw));
         break;
     }
     case Op::ToNumber:
@@ -178,61 +238,14 @@ SwfAvm1::Flow SwfAvm1::comparisonAction(Frame &f, int op, [[maybe_unused]] const
     }
     case Op::Less2:
     case Op::Greater: {
-        // a < b converts a first; a > b is b < a, so b converts first.
+        // a > b is b < a.
         const V right = pop(), left = pop();
-        const V &lesser = op == Op::Less2 ? left : right;
-        const V &greater = op == Op::Less2 ? right : left;
-        V a, b;
-        if (!comparable(lesser, a) || !comparable(greater, b)) {
-            push(V::boolean(false));
-            break;
-        }
-        if (a.type == V::String && b.type == V::String) {
-            push(V::boolean(codePointLess(a.s, b.s)));
-        } else {
-            const double x = a.toNumber(v), y = b.toNumber(v);
-            push(std::isnan(x) || std::isnan(y) ? V() : V::boolean(x < y));
-        }
+        push(op == Op::Less2 ? less2(left, right) : less2(right, left));
         break;
     }
     case Op::Equals2: {
-        V b = pop(), a = pop();
-        // SWF 5 asks both sides their valueOf first, the right one first:
-        // two objects whose valueOf give equal numbers are equal there.
-        constexpr int FirstVersionComparingObjectsAsThemselves = 6;
-        if (v < FirstVersionComparingObjectsAsThemselves) {
-            if (b.type == V::Object)
-                b = valueOfPrimitive(b);
-            if (a.type == V::Object)
-                a = valueOfPrimitive(a);
-        }
-        bool eq;
-        if (a.type == b.type) {
-            eq = a.type == V::Number   ? sameNumber(a.n, b.n)
-                 : a.type == V::String ? a.s == b.s
-                 : a.type == V::Bool   ? a.b == b.b
-                 : a.type == V::Object ? a.o == b.o
-                                       : true;
-        } else {
-            // An object meets the other side as its valueOf; one without
-            // valueOf is undefined, equal to undefined and null, and one whose
-            // valueOf gives an object equals no primitive.
-            if (a.type == V::Object)
-                a = valueOfPrimitive(a);
-            if (b.type == V::Object)
-                b = valueOfPrimitive(b);
-            if (a.isObject() || b.isObject())
-                eq = a.isObject() && b.isObject() && a.o == b.o;
-            else if (a.isNil() || b.isNil())
-                eq = a.isNil() && b.isNil();
-            else if (a.type == V::String && b.type == V::String)
-                eq = a.s == b.s;
-            else if (a.type == V::Number && b.type == V::Number) // an object's valueOf gave a number
-                eq = sameNumber(a.n, b.n);
-            else
-                eq = a.toNumber(v) == b.toNumber(v); // NaN made from a string or Boolean equals nothing
-        }
-        push(V::boolean(eq));
+        const V b = pop(), a = pop();
+        push(V::boolean(equals2(a, b)));
         break;
     }
     case Op::StrictEquals: {

@@ -1,11 +1,13 @@
 // flash.geom.Rectangle: x, y, width and height, the area bitmap methods
 // take and give, with the edges and corners read and set through them and
-// the tests and set operations of areas (SWF 8 on).
+// the tests and set operations of areas (SWF 8 on), each worked out as the
+// player's own script of the class does it (members read in its order,
+// + joining texts, comparisons of unknown order answering undefined).
 #include "player/SwfAvm1BuiltinSupport.h"
 
 #include "player/SwfAvm1.h"
 
-#include <cmath>
+#include <functional>
 
 namespace vantor::avm1builtins {
 
@@ -14,38 +16,9 @@ namespace {
 constexpr const char *Members[] = {"x", "y", "width", "height"};
 constexpr int MemberCount = 4;
 
-void store(SwfAvm1 &vm, const V &o, const char *name, const V &value)
+V number(double v)
 {
-    vm.setMember(o, QString::fromLatin1(name), value);
-}
-
-void store(SwfAvm1 &vm, const V &o, const char *name, double value)
-{
-    store(vm, o, name, V::number(value));
-}
-
-// An area's edges, read from its members as numbers.
-struct Edges {
-    double left, top, right, bottom;
-};
-
-Edges edgesOf(SwfAvm1 &vm, const V &o)
-{
-    const double x = numberMember(vm, o, "x"), y = numberMember(vm, o, "y");
-    return {x, y, x + numberMember(vm, o, "width"), y + numberMember(vm, o, "height")};
-}
-
-bool anyNaN(const Edges &e)
-{
-    return std::isnan(e.left) || std::isnan(e.top) || std::isnan(e.right) || std::isnan(e.bottom);
-}
-
-// A rectangle given as an argument: anything but an object stands for an
-// area of unknown edges.
-Edges argumentEdges(SwfAvm1 &vm, const Args &a)
-{
-    const V other = arg(a, 0);
-    return other.isObject() ? edgesOf(vm, other) : Edges{NaN, NaN, NaN, NaN};
+    return V::number(v);
 }
 
 SwfAvm1Object *madeRectangle(SwfAvm1 &vm, const V (&values)[MemberCount])
@@ -57,33 +30,71 @@ SwfAvm1Object *madeRectangle(SwfAvm1 &vm, const V (&values)[MemberCount])
     return r;
 }
 
+// setEmpty's order: the size first, each pair from its second member.
+void empty(SwfAvm1 &vm, const V &self)
+{
+    for (const char *m : {"height", "width", "y", "x"})
+        setMemberOf(vm, self, m, number(0));
+}
+
+// A new Rectangle() as intersection and union make theirs: empty, its
+// members made in setEmpty's order.
+V emptyRectangle(SwfAvm1 &vm)
+{
+    const V r = V::object(
+        vm.newObject(packageClassPrototype(vm, QStringLiteral("flash.geom"), QStringLiteral("Rectangle"))));
+    empty(vm, r);
+    return r;
+}
+
+V mathCall(SwfAvm1 &vm, const char *name, const V &a, const V &b)
+{
+    return vm.callMethod(vm.getMember(V::object(vm.global()), QStringLiteral("Math")), QString::fromLatin1(name), {a, b});
+}
+
+// x + width and y + height, + joining texts.
+V farEdge(SwfAvm1 &vm, const V &o, int axis)
+{
+    const V place = memberOf(vm, o, axis == 0 ? "x" : "y");
+    const V size = memberOf(vm, o, axis == 0 ? "width" : "height");
+    return vm.add2(place, size);
+}
+
 V rectangleConstructor(SwfAvm1 &vm, const V &self, const Args &a)
 {
     // With no arguments an empty area at the origin; otherwise what is given,
     // a missing one undefined.
     if (!self.isObject())
         return V();
+    if (a.isEmpty()) {
+        empty(vm, self);
+        return self;
+    }
     for (int i = 0; i < MemberCount; ++i)
-        store(vm, self, Members[i], a.isEmpty() ? V::number(0) : arg(a, i));
+        setMemberOf(vm, self, Members[i], arg(a, i));
     return self;
 }
 
 V rectangleToString(SwfAvm1 &vm, const V &self, const Args &)
 {
-    auto member = [&](int i) { return vm.toString(vm.getMember(self, QString::fromLatin1(Members[i]))); };
-    return V::string(QStringLiteral("(x=%1, y=%2, w=%3, h=%4)").arg(member(0), member(1), member(2), member(3)));
+    const char *const labels[] = {"(x=", ", y=", ", w=", ", h="};
+    V text = V::string(QString());
+    for (int i = 0; i < MemberCount; ++i) {
+        text = vm.add2(text, V::string(QString::fromLatin1(labels[i])));
+        text = vm.add2(text, memberOf(vm, self, Members[i]));
+    }
+    return vm.add2(text, V::string(QStringLiteral(")")));
 }
 
 V rectangleIsEmpty(SwfAvm1 &vm, const V &self, const Args &)
 {
-    const double w = numberMember(vm, self, "width"), h = numberMember(vm, self, "height");
-    return V::boolean(!(w > 0) || !(h > 0));
+    return V::boolean(scriptNotGreater(vm, memberOf(vm, self, "width"), number(0))
+                      || scriptNotGreater(vm, memberOf(vm, self, "height"), number(0))); // || reads in order
 }
 
 V rectangleSetEmpty(SwfAvm1 &vm, const V &self, const Args &)
 {
-    for (const char *m : Members)
-        store(vm, self, m, 0);
+    empty(vm, self);
     return V();
 }
 
@@ -91,136 +102,180 @@ V rectangleClone(SwfAvm1 &vm, const V &self, const Args &)
 {
     V values[MemberCount];
     for (int i = 0; i < MemberCount; ++i)
-        values[i] = vm.getMember(self, QString::fromLatin1(Members[i]));
+        values[i] = memberOf(vm, self, Members[i]);
     return V::object(madeRectangle(vm, values));
 }
 
-// Whether a point lies inside: the left and top edges are in, the right
-// and bottom ones out; a point of unknown place answers undefined.
-V pointInside(SwfAvm1 &vm, const V &self, double x, double y)
+// x >= left && x < left + width && y >= top && y < top + height, as a
+// script's && answers it: false, or the last comparison (undefined when
+// its order is unknown).
+V pointInside(SwfAvm1 &vm, const V &self, const std::function<V()> &x, const std::function<V()> &y)
 {
-    if (std::isnan(x) || std::isnan(y))
-        return V();
-    const Edges e = edgesOf(vm, self);
-    return V::boolean(x >= e.left && x < e.right && y >= e.top && y < e.bottom);
+    for (int axis = 0; axis < 2; ++axis) {
+        const V at = axis == 0 ? x() : y();
+        if (!scriptNotLess(vm, at, memberOf(vm, self, axis == 0 ? "x" : "y")))
+            return V::boolean(false);
+        const V again = axis == 0 ? x() : y();
+        const V beforeFar = vm.less2(again, farEdge(vm, self, axis));
+        if (axis == 1 || !vm.toBool(beforeFar))
+            return beforeFar;
+    }
+    return V();
 }
 
 V rectangleContains(SwfAvm1 &vm, const V &self, const Args &a)
 {
-    return pointInside(vm, self, vm.toNumber(arg(a, 0)), vm.toNumber(arg(a, 1)));
+    return pointInside(vm, self, [&] { return arg(a, 0); }, [&] { return arg(a, 1); });
 }
 
 V rectangleContainsPoint(SwfAvm1 &vm, const V &self, const Args &a)
 {
     const V p = arg(a, 0);
-    return pointInside(vm, self, numberMember(vm, p, "x"), numberMember(vm, p, "y"));
+    return pointInside(vm, self, [&] { return memberOf(vm, p, "x"); }, [&] { return memberOf(vm, p, "y"); });
 }
 
 V rectangleContainsRectangle(SwfAvm1 &vm, const V &self, const Args &a)
 {
-    if (!arg(a, 0).isObject())
-        return V();
-    const Edges t = edgesOf(vm, self), o = edgesOf(vm, a[0]);
-    if (anyNaN(o))
-        return V();
-    return V::boolean(o.left >= t.left && o.right <= t.right && o.top >= t.top && o.bottom <= t.bottom);
+    // The other's corners both inside: its left and top edges in, its right
+    // and bottom ones past the near edges and not beyond the far ones.
+    const V r = arg(a, 0);
+    const V rectRight = farEdge(vm, r, 0);
+    const V rectBottom = farEdge(vm, r, 1);
+    const V right = farEdge(vm, self, 0);
+    const V bottom = farEdge(vm, self, 1);
+    auto notLess = [&](const char *theirs, const char *mine) {
+        const V a = memberOf(vm, r, theirs);
+        return V::boolean(scriptNotLess(vm, a, memberOf(vm, self, mine)));
+    };
+    const std::function<V()> tests[] = {
+        [&] { return notLess("x", "x"); },
+        [&] { return vm.less2(memberOf(vm, r, "x"), right); },
+        [&] { return notLess("y", "y"); },
+        [&] { return vm.less2(memberOf(vm, r, "y"), bottom); },
+        [&] { return vm.less2(memberOf(vm, self, "x"), rectRight); },
+        [&] { return V::boolean(scriptNotGreater(vm, rectRight, right)); },
+        [&] { return vm.less2(memberOf(vm, self, "y"), rectBottom); },
+        [&] { return V::boolean(scriptNotGreater(vm, rectBottom, bottom)); },
+    };
+    V last;
+    for (const auto &test : tests)
+        if (!vm.toBool(last = test()))
+            return last;
+    return last;
 }
 
-V rectangleIntersects(SwfAvm1 &vm, const V &self, const Args &a)
+bool emptyByItsMethod(SwfAvm1 &vm, const V &r)
 {
-    if (!arg(a, 0).isObject())
-        return V::boolean(false);
-    const Edges t = edgesOf(vm, self), o = edgesOf(vm, a[0]);
-    return V::boolean(t.left < o.right && t.right > o.left && t.top < o.bottom && t.bottom > o.top);
+    return vm.toBool(vm.callMethod(r, QStringLiteral("isEmpty"), {}));
 }
 
-// The union's edge: unknown where either side's is, this side's first.
-double outer(double mine, double theirs, bool least)
+// The overlap (nearest is Math.max, the intersection) or the box of both
+// (Math.min, the union), worked out member by member into result.
+void spanInto(SwfAvm1 &vm, const V &result, const V &self, const V &other, bool overlap)
 {
-    if (std::isnan(mine))
-        return mine;
-    if (std::isnan(theirs))
-        return theirs;
-    return least ? std::min(mine, theirs) : std::max(mine, theirs);
-}
-
-V rectangleUnion(SwfAvm1 &vm, const V &self, const Args &a)
-{
-    const Edges t = edgesOf(vm, self), o = argumentEdges(vm, a);
-    const double left = outer(t.left, o.left, true), top = outer(t.top, o.top, true);
-    const double right = outer(t.right, o.right, false), bottom = outer(t.bottom, o.bottom, false);
-    const V values[] = {V::number(left), V::number(top), V::number(right - left), V::number(bottom - top)};
-    return V::object(madeRectangle(vm, values));
+    const char *nearest = overlap ? "max" : "min", *farthest = overlap ? "min" : "max";
+    for (const char *m : {"x", "y"}) {
+        const V mine = memberOf(vm, self, m);
+        setMemberOf(vm, result, m, mathCall(vm, nearest, mine, memberOf(vm, other, m)));
+    }
+    for (int axis = 0; axis < 2; ++axis) {
+        const V theirs = farEdge(vm, other, axis);
+        const V mine = farEdge(vm, self, axis);
+        const V edge = mathCall(vm, farthest, mine, theirs);
+        setMemberOf(vm, result, axis == 0 ? "width" : "height",
+                    scriptMinus(vm, edge, memberOf(vm, result, axis == 0 ? "x" : "y")));
+    }
 }
 
 V rectangleIntersection(SwfAvm1 &vm, const V &self, const Args &a)
 {
     // Areas that do not overlap (or of unknown edges) meet in the empty area at the origin.
-    const Edges t = edgesOf(vm, self), o = argumentEdges(vm, a);
-    Edges m{0, 0, 0, 0};
-    if (!anyNaN(t) && !anyNaN(o))
-        m = {std::max(t.left, o.left), std::max(t.top, o.top), std::min(t.right, o.right),
-             std::min(t.bottom, o.bottom)};
-    if (m.right <= m.left || m.bottom <= m.top)
-        m = {0, 0, 0, 0};
-    const V values[] = {V::number(m.left), V::number(m.top), V::number(m.right - m.left), V::number(m.bottom - m.top)};
-    return V::object(madeRectangle(vm, values));
+    const V other = arg(a, 0);
+    const V result = emptyRectangle(vm);
+    if (emptyByItsMethod(vm, self) || emptyByItsMethod(vm, other)) {
+        empty(vm, result);
+        return result;
+    }
+    spanInto(vm, result, self, other, true);
+    if (scriptNotGreater(vm, memberOf(vm, result, "width"), number(0))
+        || scriptNotGreater(vm, memberOf(vm, result, "height"), number(0)))
+        empty(vm, result);
+    return result;
 }
 
-void inflateBy(SwfAvm1 &vm, const V &self, double dx, double dy)
+V rectangleIntersects(SwfAvm1 &vm, const V &self, const Args &a)
 {
-    const double x = numberMember(vm, self, "x"), y = numberMember(vm, self, "y");
-    const double w = numberMember(vm, self, "width"), h = numberMember(vm, self, "height");
-    store(vm, self, "x", x - dx);
-    store(vm, self, "y", y - dy);
-    store(vm, self, "width", w + dx * 2);
-    store(vm, self, "height", h + dy * 2);
+    const V overlap = vm.callMethod(self, QStringLiteral("intersection"), {arg(a, 0)});
+    return V::boolean(!emptyByItsMethod(vm, overlap));
 }
 
-void offsetBy(SwfAvm1 &vm, const V &self, double dx, double dy)
+V rectangleUnion(SwfAvm1 &vm, const V &self, const Args &a)
 {
-    const double x = numberMember(vm, self, "x"), y = numberMember(vm, self, "y");
-    store(vm, self, "x", x + dx);
-    store(vm, self, "y", y + dy);
+    // An empty side gives a copy of the other, by its own clone.
+    const V other = arg(a, 0);
+    if (emptyByItsMethod(vm, self))
+        return vm.callMethod(other, QStringLiteral("clone"), {});
+    if (emptyByItsMethod(vm, other))
+        return vm.callMethod(self, QStringLiteral("clone"), {});
+    const V result = emptyRectangle(vm);
+    spanInto(vm, result, self, other, false);
+    return result;
 }
 
-using Change = void (*)(SwfAvm1 &, const V &, double, double);
+// inflate and inflatePoint: x -= dx, width += dx * 2, then the same down.
+void inflateBy(SwfAvm1 &vm, const V &self, const std::function<V()> &dx, const std::function<V()> &dy)
+{
+    const std::function<V()> *by[] = {&dx, &dy};
+    for (int axis = 0; axis < 2; ++axis) {
+        const char *place = axis == 0 ? "x" : "y", *size = axis == 0 ? "width" : "height";
+        const V was = memberOf(vm, self, place);
+        setMemberOf(vm, self, place, scriptMinus(vm, was, (*by[axis])()));
+        const V extent = memberOf(vm, self, size);
+        setMemberOf(vm, self, size, vm.add2(extent, scriptTimes(vm, (*by[axis])(), number(2))));
+    }
+}
 
-// inflate and offset take dx and dy as two numbers; inflatePoint and
-// offsetPoint as the x and y of a Point.
+void offsetBy(SwfAvm1 &vm, const V &self, const std::function<V()> &dx, const std::function<V()> &dy)
+{
+    const V x = memberOf(vm, self, "x");
+    setMemberOf(vm, self, "x", vm.add2(x, dx()));
+    const V y = memberOf(vm, self, "y");
+    setMemberOf(vm, self, "y", vm.add2(y, dy()));
+}
+
+using Change = void (*)(SwfAvm1 &, const V &, const std::function<V()> &, const std::function<V()> &);
+
+// inflate and offset take dx and dy as two arguments; inflatePoint and
+// offsetPoint as the x and y of a Point, read at each use.
 template <Change By, bool FromPoint> V changeBy(SwfAvm1 &vm, const V &self, const Args &a)
 {
+    const V first = arg(a, 0), second = arg(a, 1);
     if (FromPoint)
-        By(vm, self, numberMember(vm, arg(a, 0), "x"), numberMember(vm, arg(a, 0), "y"));
+        By(vm, self, [&] { return memberOf(vm, first, "x"); }, [&] { return memberOf(vm, first, "y"); });
     else
-        By(vm, self, vm.toNumber(arg(a, 0)), vm.toNumber(arg(a, 1)));
+        By(vm, self, [&] { return first; }, [&] { return second; });
     return V();
 }
 
 V rectangleEquals(SwfAvm1 &vm, const V &self, const Args &a)
 {
-    // Equal members as they are, and the other a Rectangle itself.
+    // Only another Rectangle compares (its members unread otherwise), each
+    // member by ==, so a text equals its number.
     const V other = arg(a, 0);
-    if (!other.isObject())
+    const V rectangle = vm.getMember(vm.getVariable(QStringLiteral("flash.geom")), QStringLiteral("Rectangle"));
+    if (!rectangle.isObject() || !vm.instanceOf(other, rectangle.o))
         return V::boolean(false);
-    for (const char *m : Members)
-        if (!identicalValues(vm.getMember(self, QString::fromLatin1(m)), vm.getMember(other, QString::fromLatin1(m))))
+    for (const char *m : Members) {
+        const V theirs = memberOf(vm, other, m);
+        if (!vm.equals2(theirs, memberOf(vm, self, m)))
             return V::boolean(false);
-    SwfAvm1Object *proto = packageClassPrototype(vm, QStringLiteral("flash.geom"), QStringLiteral("Rectangle"));
-    for (SwfAvm1Object *p = other.o->proto; p; p = p->proto)
-        if (p == proto)
-            return V::boolean(true);
-    return V::boolean(false);
+    }
+    return V::boolean(true);
 }
 
-V getLeft(SwfAvm1 &vm, const V &self, const Args &)
+template <int Axis> V getNearEdge(SwfAvm1 &vm, const V &self, const Args &)
 {
-    return vm.getMember(self, QStringLiteral("x"));
-}
-
-V getTop(SwfAvm1 &vm, const V &self, const Args &)
-{
-    return vm.getMember(self, QStringLiteral("y"));
+    return memberOf(vm, self, Axis == 0 ? "x" : "y");
 }
 
 // Moving the left (top) edge keeps the right (bottom) one where it was.
@@ -229,73 +284,75 @@ template <int Axis> V setNearEdge(SwfAvm1 &vm, const V &self, const Args &a)
     const char *place = Axis == 0 ? "x" : "y";
     const char *extent = Axis == 0 ? "width" : "height";
     const V edge = arg(a, 0);
-    const double old = numberMember(vm, self, place), size = numberMember(vm, self, extent);
-    store(vm, self, place, edge);
-    store(vm, self, extent, size + (old - vm.toNumber(edge)));
+    const V size = memberOf(vm, self, extent);
+    setMemberOf(vm, self, extent, vm.add2(size, scriptMinus(vm, memberOf(vm, self, place), edge)));
+    setMemberOf(vm, self, place, edge);
     return V();
 }
 
 template <int Axis> V getFarEdge(SwfAvm1 &vm, const V &self, const Args &)
 {
-    return V::number(Axis == 0 ? numberMember(vm, self, "x") + numberMember(vm, self, "width")
-                               : numberMember(vm, self, "y") + numberMember(vm, self, "height"));
+    return farEdge(vm, self, Axis);
 }
 
 // Moving the right (bottom) edge keeps the left (top) one.
 template <int Axis> V setFarEdge(SwfAvm1 &vm, const V &self, const Args &a)
 {
-    const double edge = a.isEmpty() ? NaN : vm.toNumber(a[0]);
-    store(vm, self, Axis == 0 ? "width" : "height", edge - numberMember(vm, self, Axis == 0 ? "x" : "y"));
+    const V place = memberOf(vm, self, Axis == 0 ? "x" : "y");
+    setMemberOf(vm, self, Axis == 0 ? "width" : "height", scriptMinus(vm, arg(a, 0), place));
     return V();
 }
 
 V getSize(SwfAvm1 &vm, const V &self, const Args &)
 {
-    return V::object(newPointOf(vm, vm.getMember(self, QStringLiteral("width")),
-                                vm.getMember(self, QStringLiteral("height"))));
+    const V width = memberOf(vm, self, "width");
+    return V::object(newPointOf(vm, width, memberOf(vm, self, "height")));
 }
 
 V setSize(SwfAvm1 &vm, const V &self, const Args &a)
 {
     const V p = arg(a, 0);
-    store(vm, self, "width", p.isObject() ? vm.getMember(p, QStringLiteral("x")) : V());
-    store(vm, self, "height", p.isObject() ? vm.getMember(p, QStringLiteral("y")) : V());
+    setMemberOf(vm, self, "width", memberOf(vm, p, "x"));
+    setMemberOf(vm, self, "height", memberOf(vm, p, "y"));
     return V();
 }
 
 V getTopLeft(SwfAvm1 &vm, const V &self, const Args &)
 {
-    return V::object(newPointOf(vm, vm.getMember(self, QStringLiteral("x")), vm.getMember(self, QStringLiteral("y"))));
+    const V x = memberOf(vm, self, "x");
+    return V::object(newPointOf(vm, x, memberOf(vm, self, "y")));
 }
 
 V setTopLeft(SwfAvm1 &vm, const V &self, const Args &a)
 {
     // The corner moves, the opposite one stays.
     const V p = arg(a, 0);
-    const V left = p.isObject() ? vm.getMember(p, QStringLiteral("x")) : V();
-    const V top = p.isObject() ? vm.getMember(p, QStringLiteral("y")) : V();
-    const double oldLeft = numberMember(vm, self, "x"), width = numberMember(vm, self, "width");
-    const double oldTop = numberMember(vm, self, "y"), height = numberMember(vm, self, "height");
-    store(vm, self, "x", left);
-    store(vm, self, "y", top);
-    store(vm, self, "width", width + (oldLeft - vm.toNumber(left)));
-    store(vm, self, "height", height + (oldTop - vm.toNumber(top)));
+    for (int axis = 0; axis < 2; ++axis) {
+        const char *place = axis == 0 ? "x" : "y", *size = axis == 0 ? "width" : "height";
+        const V extent = memberOf(vm, self, size);
+        const V was = memberOf(vm, self, place);
+        setMemberOf(vm, self, size, vm.add2(extent, scriptMinus(vm, was, memberOf(vm, p, place))));
+    }
+    setMemberOf(vm, self, "x", memberOf(vm, p, "x"));
+    setMemberOf(vm, self, "y", memberOf(vm, p, "y"));
     return V();
 }
 
 V getBottomRight(SwfAvm1 &vm, const V &self, const Args &)
 {
-    const Edges e = edgesOf(vm, self);
-    return V::object(newPoint(vm, e.right, e.bottom));
+    const V right = farEdge(vm, self, 0);
+    const V bottom = farEdge(vm, self, 1);
+    return V::object(newPointOf(vm, right, bottom));
 }
 
 V setBottomRight(SwfAvm1 &vm, const V &self, const Args &a)
 {
     const V p = arg(a, 0);
-    const double right = numberMember(vm, p, "x"), bottom = numberMember(vm, p, "y");
-    const double x = numberMember(vm, self, "x"), y = numberMember(vm, self, "y");
-    store(vm, self, "width", right - x);
-    store(vm, self, "height", bottom - y);
+    for (int axis = 0; axis < 2; ++axis) {
+        const char *place = axis == 0 ? "x" : "y";
+        const V corner = memberOf(vm, p, place);
+        setMemberOf(vm, self, axis == 0 ? "width" : "height", scriptMinus(vm, corner, memberOf(vm, self, place)));
+    }
     return V();
 }
 
@@ -320,8 +377,8 @@ void installRectangle(SwfAvm1 &vm, SwfAvm1Object *g)
         {"offsetPoint", changeBy<offsetBy, true>, 1},
         {"intersection", rectangleIntersection, 1}, {"equals", rectangleEquals, 1},
     });
-    nativeProperty(vm, proto, "left", getLeft, setNearEdge<0>, 0);
-    nativeProperty(vm, proto, "top", getTop, setNearEdge<1>, 0);
+    nativeProperty(vm, proto, "left", getNearEdge<0>, setNearEdge<0>, 0);
+    nativeProperty(vm, proto, "top", getNearEdge<1>, setNearEdge<1>, 0);
     nativeProperty(vm, proto, "right", getFarEdge<0>, setFarEdge<0>, 0);
     nativeProperty(vm, proto, "bottom", getFarEdge<1>, setFarEdge<1>, 0);
     nativeProperty(vm, proto, "size", getSize, setSize, 0);

@@ -1,6 +1,6 @@
 // MovieClip.transform's matrix: the clip's placement as a flash.geom.Matrix
 // (a, b, c, d and the offsets in pixels), read anew at each read, and set
-// from any object with the six members; and its concatenatedMatrix, the
+// from any object holding the six members; and its concatenatedMatrix, the
 // placement on the stage through every clip holding it (SWF 8 on).
 #include "player/SwfAvm1BuiltinSupport.h"
 
@@ -26,16 +26,6 @@ SwfDisplayItem *transformedItem(SwfAvm1 &vm, const V &self)
         return nullptr;
     SwfTimelineInstance *clip = self.o->primitive.o->clip;
     return clip ? vm.itemOf(clip) : nullptr;
-}
-
-// Whether the object or one on its prototype chain has the member.
-bool hasMember(const SwfAvm1Object *o, const QString &name)
-{
-    constexpr int MostPrototypes = 256; // a chain scripts made endless stops
-    for (int n = 0; o && n < MostPrototypes; o = o->proto, ++n)
-        if (o->find(name))
-            return true;
-    return false;
 }
 
 // The player keeps a matrix's four factors as single-precision numbers and
@@ -87,7 +77,8 @@ V transformConcatenatedGet(SwfAvm1 &vm, const V &self, const Args &)
     return matrixObject(vm, m);
 }
 
-// Only an object with all six members is taken; anything else leaves the clip as it is.
+// Only an object holding all six members as its own is taken (not from a
+// prototype); anything else leaves the clip as it is.
 V transformMatrixSet(SwfAvm1 &vm, const V &self, const Args &a)
 {
     SwfDisplayItem *item = transformedItem(vm, self);
@@ -97,7 +88,7 @@ V transformMatrixSet(SwfAvm1 &vm, const V &self, const Args &a)
     double v[MemberCount];
     for (int i = 0; i < MemberCount; ++i) {
         const QString name = QString::fromLatin1(Members[i]);
-        if (!hasMember(from.o, name))
+        if (!from.o->find(name))
             return V();
         v[i] = vm.toNumber(vm.getMember(from, name));
     }

@@ -131,7 +131,8 @@ TEST(Avm1BitmapData, HitTestsPointsRectanglesAndBitmaps)
         {"a = new BitmapData(4, 4, true, 0); a.setPixel32(3, 3, 0xFF000000); c = new BitmapData(2, 2, false);"
          "trace(a.hitTest(new Point(0, 0), 1, c, new Point(3, 3)) + ' ' + a.hitTest(new Point(0, 0), 1, c, new Point(4, 4)));",
          {"true false"}},
-        {"b = new BitmapData(2, 2); trace(b.hitTest(new Point(0, 0), 1));", {"undefined"}},
+        // No second object: none of the kinds it takes.
+        {"b = new BitmapData(2, 2); trace(b.hitTest(new Point(0, 0), 1));", {"-3"}},
     };
     expectAll(std::begin(cases), std::end(cases));
 }

@@ -74,6 +74,27 @@ TEST(Avm1Filters, GradientStopsFollowTheColours)
               QStringList({"0", "16,2,3|0,0,0|0,0,0", "true", "1,1|255,20,0", "16|7", "7,20", "16"}));
 }
 
+TEST(Avm1Filters, GradientFiltersTakeTheirStopsAndBlursFromNumbersAndArraysOnly)
+{
+    // A gradient filter's blur holds NaN as 0 (the other filters keep it);
+    // its alphas and ratios come from arrays only, and an alpha that is no
+    // finite number is opaque.
+    struct Case {
+        const char *script;
+        QStringList traces;
+    } cases[] = {
+        {"g = new flash.filters.GradientGlowFilter(); g.blurX = NaN; b = new flash.filters.BlurFilter(); b.blurX = NaN;"
+         "trace(g.blurX + \" \" + b.blurX);",
+         {"0 NaN"}},
+        {"g = new flash.filters.GradientBevelFilter(4, 45, [1, 2, 3], [0.5, 0.5, 0.5], [0, 128, 255]);"
+         "g.alphas = [-Infinity, NaN]; trace(g.alphas); g.alphas = \"0\"; trace(g.alphas.length + \" \" + g.alphas[0]);"
+         "g.ratios = \"ab\"; trace(g.ratios);",
+         {"1,1,1", "3 1", "0,128,255"}},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(traces(c.script), c.traces) << c.script;
+}
+
 TEST(Avm1Filters, MatricesKeepTheirShape)
 {
     EXPECT_EQ(traces("f = new flash.filters.ColorMatrixFilter(); trace(f.matrix.slice(0, 7));"

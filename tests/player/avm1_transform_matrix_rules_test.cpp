@@ -66,6 +66,8 @@ TEST(SwfAvm1TransformMatrixRules, ReadsTheClipsPlacementAndSetsItFromAnyObjectWi
         // What it leaves.
         {"mc._x = 4; mc.transform.matrix = {a: 2, b: 0, c: 0, d: 2, tx: 9};", "mc._x + \",\" + mc._xscale",
          "4,100"},
+        {"mc._x = 4; var o = {}; o.__proto__ = new flash.geom.Matrix(1, 0, 0, 1, 9, 9); mc.transform.matrix = o;",
+         "mc._x", "4"}, // the members must be the object's own
         {"mc._x = 4; mc.transform.matrix = 5;", "mc._x", "4"},
         {"mc._x = 4; mc.transform.matrix = null;", "mc._x", "4"},
     };
