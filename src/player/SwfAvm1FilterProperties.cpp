@@ -27,10 +27,10 @@ bool absent(const V &v)
 }
 
 // An alpha within 0..1 as a byte: the colour alphas drop the fraction, the
-// gradient ones round it. NaN is taken as opaque.
+// gradient ones round it. NaN is none.
 int alphaByte(double v, bool round)
 {
-    v = !(v <= 1) ? 1 : std::max(v, 0.0);
+    v = std::isnan(v) ? 0 : std::clamp(v, 0.0, 1.0);
     return int(round ? std::lround(v * MaxByte) : std::trunc(v * MaxByte));
 }
 

@@ -78,7 +78,7 @@ TEST(Avm1Filters, GradientFiltersTakeTheirStopsAndBlursFromNumbersAndArraysOnly)
 {
     // A gradient filter's blur holds NaN as 0 (the other filters keep it);
     // its alphas and ratios come from arrays only, and an alpha that is no
-    // finite number is opaque.
+    // finite number is opaque (a colour's alpha of NaN none).
     struct Case {
         const char *script;
         QStringList traces;
@@ -90,6 +90,10 @@ TEST(Avm1Filters, GradientFiltersTakeTheirStopsAndBlursFromNumbersAndArraysOnly)
          "g.alphas = [-Infinity, NaN]; trace(g.alphas); g.alphas = \"0\"; trace(g.alphas.length + \" \" + g.alphas[0]);"
          "g.ratios = \"ab\"; trace(g.ratios);",
          {"1,1,1", "3 1", "0,128,255"}},
+        // A colour's alpha of NaN is none.
+        {"f = new flash.filters.GlowFilter(0, NaN); d = new flash.filters.DropShadowFilter(); d.alpha = NaN;"
+         "trace(f.alpha + \" \" + d.alpha);",
+         {"0 0"}},
     };
     for (const Case &c : cases)
         EXPECT_EQ(traces(c.script), c.traces) << c.script;
