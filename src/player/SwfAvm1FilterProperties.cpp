@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <numbers>
 
 namespace vantor::avm1builtins {
@@ -87,18 +88,28 @@ template <double F::*M> V setSingle(SwfAvm1 &vm, const V &self, const Args &a)
     return V();
 }
 
-bool gradientKind(const F &f)
+// NaN is kept, but the gradient and displacement map filters hold it as
+// the least value.
+bool nanAsLeast(const F &f)
 {
-    return f.kind == F::GradientBevel || f.kind == F::GradientGlow;
+    return f.kind == F::GradientBevel || f.kind == F::GradientGlow || f.kind == F::DisplacementMap;
 }
 
-// NaN is kept, but the gradient filters hold it as the least value.
 template <double F::*M, int Lo, int Hi> V setClamped(SwfAvm1 &vm, const V &self, const Args &a)
 {
     if (F *f = filterOf(self)) {
         const double v = vm.toNumber(arg(a, 0));
-        f->*M = !std::isnan(v) ? std::clamp(v, double(Lo), double(Hi)) : gradientKind(*f) ? double(Lo) : v;
+        f->*M = !std::isnan(v) ? std::clamp(v, double(Lo), double(Hi)) : nanAsLeast(*f) ? double(Lo) : v;
     }
+    return V();
+}
+
+// A displacement map's scales are single-precision numbers within ±65535.
+template <double F::*M> V setScale(SwfAvm1 &vm, const V &self, const Args &a)
+{
+    setClamped<M, -MaxDisplacementScale, MaxDisplacementScale>(vm, self, a);
+    if (F *f = filterOf(self))
+        f->*M = single(f->*M);
     return V();
 }
 
@@ -331,18 +342,30 @@ V getMapPoint(SwfAvm1 &vm, const V &self, const Args &)
     return V::object(newPoint(vm, f->mapX, f->mapY));
 }
 
-// Whole coordinates; anything without both of them puts the map at 0, 0.
+// A coordinate cut to a whole number; NaN and what lies beyond 32 bits is
+// the lowest integer.
+int mapCoordinate(double v)
+{
+    constexpr double Low = -2147483648.0, High = 2147483647.0;
+    return v >= Low && v <= High ? int(v) : std::numeric_limits<int>::min();
+}
+
+// The x and y the object holds as its own members; anything without both
+// of them puts the map at 0, 0.
 V setMapPoint(SwfAvm1 &vm, const V &self, const Args &a)
 {
     F *f = filterOf(self);
-    if (!f)
+    if (!f || a.isEmpty())
         return V();
-    const V v = arg(a, 0);
-    const double x = v.isObject() ? vm.toNumber(vm.getMember(v, QStringLiteral("x"))) : NaN;
-    const double y = v.isObject() ? vm.toNumber(vm.getMember(v, QStringLiteral("y"))) : NaN;
-    const bool whole = !std::isnan(x) && !std::isnan(y);
-    f->mapX = whole ? SwfAvm1::toInt32(x) : 0;
-    f->mapY = whole ? SwfAvm1::toInt32(y) : 0;
+    const V v = a[0];
+    const SwfAvm1Object::Property *x = v.isObject() ? v.o->find(QStringLiteral("x")) : nullptr;
+    const SwfAvm1Object::Property *y = v.isObject() ? v.o->find(QStringLiteral("y")) : nullptr;
+    if (!x || x->getter || !y || y->getter) {
+        f->mapX = f->mapY = 0;
+        return V();
+    }
+    f->mapX = mapCoordinate(vm.toNumber(x->value));
+    f->mapY = mapCoordinate(vm.toNumber(y->value));
     return V();
 }
 
@@ -377,8 +400,8 @@ const FilterProperty Properties[] = {
     {"mapPoint", getMapPoint, setMapPoint},
     {"componentX", getNumber<&F::componentX>, setInt<&F::componentX>},
     {"componentY", getNumber<&F::componentY>, setInt<&F::componentY>},
-    {"scaleX", getNumber<&F::scaleX>, setClamped<&F::scaleX, -MaxDisplacementScale, MaxDisplacementScale>},
-    {"scaleY", getNumber<&F::scaleY>, setClamped<&F::scaleY, -MaxDisplacementScale, MaxDisplacementScale>},
+    {"scaleX", getNumber<&F::scaleX>, setScale<&F::scaleX>},
+    {"scaleY", getNumber<&F::scaleY>, setScale<&F::scaleY>},
     {"mode", getName<&F::mode>, setMode},
 };
 

@@ -90,6 +90,14 @@ TEST(Avm1Filters, GradientFiltersTakeTheirStopsAndBlursFromNumbersAndArraysOnly)
          "g.alphas = [-Infinity, NaN]; trace(g.alphas); g.alphas = \"0\"; trace(g.alphas.length + \" \" + g.alphas[0]);"
          "g.ratios = \"ab\"; trace(g.ratios);",
          {"1,1,1", "3 1", "0,128,255"}},
+        // A displacement map's scale holds NaN as the least and is a
+        // single-precision number; its point is taken from own members,
+        // what is no 32-bit integer the lowest one.
+        {"f = new flash.filters.DisplacementMapFilter(); f.scaleX = NaN; f.scaleY = 0.1;"
+         "trace(f.scaleX + \" \" + f.scaleY); f.mapPoint = {x: NaN, y: 5e9}; trace(f.mapPoint);"
+         "o = {}; o.__proto__ = new flash.geom.Point(3, 4); f.mapPoint = o; trace(f.mapPoint);"
+         "f.mapPoint = new flash.geom.Point(-2.5, 7); f.mapPoint = {x: 1}; trace(f.mapPoint);",
+         {"-65535 0.100000001490116", "(x=-2147483648, y=-2147483648)", "(x=0, y=0)", "(x=0, y=0)"}},
         // A colour's alpha of NaN is none.
         {"f = new flash.filters.GlowFilter(0, NaN); d = new flash.filters.DropShadowFilter(); d.alpha = NaN;"
          "trace(f.alpha + \" \" + d.alpha);",
