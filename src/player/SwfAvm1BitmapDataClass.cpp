@@ -120,6 +120,18 @@ QRect clipRectOf(SwfAvm1 &vm, const V &r)
     return QRect(rounded("x", false), rounded("y", false), rounded("width", true), rounded("height", true));
 }
 
+// A member an object holds as its own stored one, as hitTest and
+// pixelDissolve read their points and rectangles: none from a prototype or
+// an accessor (one holding undefined counts).
+bool ownStored(const V &o, const char *name, V &out)
+{
+    const SwfAvm1Object::Property *p = o.isObject() ? o.o->find(QString::fromLatin1(name)) : nullptr;
+    if (!p || p->getter)
+        return false;
+    out = p->value;
+    return true;
+}
+
 // Counts the pixels a method goes through; false when the frame's budget is spent.
 bool charged(SwfAvm1 &vm, const QRect &area)
 {
@@ -271,18 +283,6 @@ bool bitmapsHit(const BitmapState &first, QPoint firstAt, int firstThreshold, co
     return false;
 }
 
-// The x and y (or also width and height) an object holds as its own
-// stored members, as hitTest reads its points and rectangles: none from a
-// prototype or an accessor.
-bool ownStored(const V &o, const char *name, V &out)
-{
-    const SwfAvm1Object::Property *p = o.isObject() ? o.o->find(QString::fromLatin1(name)) : nullptr;
-    if (!p || p->getter)
-        return false;
-    out = p->value;
-    return true;
-}
-
 std::optional<QPoint> ownPoint(SwfAvm1 &vm, const V &o)
 {
     V x, y;
@@ -410,15 +410,14 @@ V bitmapThreshold(SwfAvm1 &vm, const V &self, const Args &a)
 // --- pixelDissolve ---
 
 // What pixelDissolve answers for a source rectangle that lacks one of its
-// four members.
+// four members as its own.
 constexpr double NoSourceRect = -4;
 
-bool hasRectMembers(SwfAvm1 &vm, const V &r)
+bool hasRectMembers(const V &r)
 {
-    if (!r.isObject())
-        return false;
+    V member;
     for (const char *name : {"x", "y", "width", "height"})
-        if (vm.getMember(r, QString::fromLatin1(name)).type == V::Undefined)
+        if (!ownStored(r, name, member))
             return false;
     return true;
 }
@@ -435,7 +434,7 @@ V bitmapPixelDissolve(SwfAvm1 &vm, const V &self, const Args &a)
     BitmapState *s = validState(self);
     if (!s)
         return V::number(NoBitmap);
-    if (!hasRectMembers(vm, arg(a, 1)))
+    if (!hasRectMembers(arg(a, 1)))
         return V::number(NoSourceRect);
     const BitmapState *source = validState(arg(a, 0));
     if (!source)

@@ -25,27 +25,6 @@ inline V arg(const Args &a, int i)
     return i < a.size() ? a[i] : V();
 }
 
-// The same type and the same value, as the geometry classes' equals
-// compare their members: a NaN is like nothing, not even another NaN
-// (unlike StrictEquals).
-inline bool identicalValues(const V &a, const V &b)
-{
-    if (a.type != b.type)
-        return false;
-    switch (a.type) {
-    case V::Number:
-        return a.n == b.n;
-    case V::String:
-        return a.s == b.s;
-    case V::Bool:
-        return a.b == b.b;
-    case V::Object:
-        return a.o == b.o;
-    default:
-        return true;
-    }
-}
-
 inline SwfAvm1Object *selfObject(const V &self)
 {
     return self.isObject() ? self.o : nullptr;
