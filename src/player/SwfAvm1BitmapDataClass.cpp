@@ -16,6 +16,7 @@
 #include "player/SwfMovie.h"
 #include "player/SwfCharacter.h"
 #include "player/SwfRenderer.h"
+#include "player/SwfTextField.h"
 #include "swf/format/SWFTwips.h"
 
 #include <QImage>
@@ -913,7 +914,7 @@ void copyUnscaled(BitmapState &dest, const BitmapState &source, QPoint at, const
 }
 
 // draw(source, matrix, colorTransform, blendMode, clipRect, smooth): a
-// bitmap or a clip (its contents, without its own placement) painted over
+// bitmap, a clip or a text field (its contents, without its own placement) painted over
 // these pixels through the blend mode; only the clip rectangle changes when
 // one is given. A bitmap drawn as alpha or erase changes nothing, as in
 // Flash Player.
@@ -927,7 +928,9 @@ V bitmapDraw(SwfAvm1 &vm, const V &self, const Args &a)
         return V();
     const BitmapState *bitmap = validState(source);
     SwfTimelineInstance *clip = source.o->kind == K::Clip ? source.o->clip : nullptr;
-    if (!bitmap && !clip)
+    const SwfDisplayItem *field =
+        source.o->kind == K::TextField && source.o->textField ? source.o->textField->item : nullptr;
+    if (!bitmap && !clip && !field)
         return V();
     const SwfCxForm cx = colorTransformOf(vm, arg(a, 2));
     const QRect area = arg(a, 4).isObject() ? clipRectOf(vm, arg(a, 4)).intersected(s->image().rect()) : s->image().rect();
@@ -957,12 +960,14 @@ V bitmapDraw(SwfAvm1 &vm, const V &self, const Args &a)
     {
         QPainter p(layered ? &layer : &s->image());
         p.setClipRect(area);
+        const QTransform m = QTransform::fromScale(1.0 / SwfTwipsPerPixel, 1.0 / SwfTwipsPerPixel) * placed;
         if (bitmap) {
             p.setTransform(placed);
             paintBitmap(p, bitmap->image(), cx, vm.toBool(arg(a, 5)));
+        } else if (field) {
+            SwfRenderer(vm.movie(), true).drawItemContent(p, *field, m, cx);
         } else {
             // The clip's scroll rect holds here too: its window, its content moved.
-            const QTransform m = QTransform::fromScale(1.0 / SwfTwipsPerPixel, 1.0 / SwfTwipsPerPixel) * placed;
             const SwfDisplayItem *item = vm.itemOf(clip);
             const std::optional<QRectF> scroll = item ? item->scrollRectDrawn() : std::nullopt;
             if (scroll)

@@ -430,6 +430,11 @@ void SwfRenderer::drawItem(QPainter &p, const SwfDisplayItem &item, const QTrans
     p.restore();
 }
 
+void SwfRenderer::drawItemContent(QPainter &p, const SwfDisplayItem &item, const QTransform &m, const SwfCxForm &cx)
+{
+    drawContent(p, item, m, cx, 0, false);
+}
+
 void SwfRenderer::drawContent(QPainter &p, const SwfDisplayItem &item, const QTransform &m, const SwfCxForm &cx,
                               int nesting, bool inLayer)
 {

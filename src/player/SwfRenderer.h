@@ -52,6 +52,9 @@ public:
     // Draws a list with a twips-to-device matrix and colour transform.
     void drawList(QPainter &p, const SwfTimelineInstance &list, const QTransform &m, const SwfCxForm &cx,
                   int nesting, bool inLayer);
+    // Draws what one item shows (a text field, a shape ...) without its own
+    // placement, as BitmapData.draw takes a display object that is no clip.
+    void drawItemContent(QPainter &p, const SwfDisplayItem &item, const QTransform &m, const SwfCxForm &cx);
 
 private:
     void drawItem(QPainter &p, const SwfDisplayItem &item, const QTransform &m, const SwfCxForm &cx, int nesting,
