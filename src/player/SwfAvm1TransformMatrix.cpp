@@ -63,16 +63,18 @@ V transformMatrixGet(SwfAvm1 &vm, const V &self, const Args &)
 }
 
 // concatenatedMatrix: the clip's matrix and those of the clips holding it,
-// up to the root's own (the stage's fitting left out).
+// up to the root's own (the stage's fitting left out); the scroll rect in
+// force of each clip holding it moves it too, the clip's own does not.
 V transformConcatenatedGet(SwfAvm1 &vm, const V &self, const Args &)
 {
     if (!self.isObject() || !self.o->primitive.isObject() || !self.o->primitive.o->clip)
         return V();
-    QTransform m;
-    const SwfTimelineInstance *c = self.o->primitive.o->clip;
-    for (int n = 0; c->parent && c->owner && n <= SwfInstanceBudget::MaxNesting; c = c->parent, ++n)
-        m = m * c->owner->matrix;
-    if (!c->parent && c->level == 0 && vm.rootItem())
+    SwfTimelineInstance *clip = self.o->primitive.o->clip;
+    QTransform m = vm.placedMatrix(clip);
+    const SwfTimelineInstance *top = clip;
+    for (int n = 0; top->parent && n <= SwfInstanceBudget::MaxNesting; ++n)
+        top = top->parent;
+    if (!top->parent && top->level == 0 && vm.rootItem())
         m = m * vm.rootItem()->matrix;
     return matrixObject(vm, m);
 }

@@ -1,7 +1,7 @@
 // MovieClip.transform.matrix: what it reads (the clip's placement, the
 // offsets in pixels, a new Matrix at each read; concatenatedMatrix through
-// the clips holding it), what setting it takes (any
-// object with all six members; its factors kept as single-precision numbers
+// the clips holding it and their scroll rects), what setting it takes (any
+// object holding all six members; its factors kept as single-precision numbers
 // and its offsets in whole twips) and leaves (anything else), and what the
 // clip's other properties read after it; then how the stage shows text
 // fields under a clip moved so: device text upright under a slant too small
@@ -173,4 +173,19 @@ TEST(SwfAvm1TransformMatrixRules, EmbeddedTextFieldsShowUnderAnyTransform)
 {
     for (const char *matrix : {"1, 0.01, 0, 1, 20, 20", "0, 1, -1, 0, 40, 20", "-1, 0, 0, 1, 40, 20"})
         EXPECT_GT(countOf(fieldUnder(QString::fromLatin1(matrix), true), Qt::magenta), 10) << matrix;
+}
+
+// concatenatedMatrix goes through the scroll rect in force of each clip
+// holding the clip (its window moving what it holds), not the clip's own.
+TEST(SwfAvm1TransformMatrixRules, TheConcatenatedMatrixMovesByTheHoldersScrollRects)
+{
+    const QString first = QStringLiteral(
+        "createEmptyMovieClip(\"c\", 1); c._x = 10; c.createEmptyMovieClip(\"in\", 1); c[\"in\"]._x = 5;"
+        "c.scrollRect = new flash.geom.Rectangle(3, 2, 50, 50);");
+    const QString second = QStringLiteral(
+        "var t = c[\"in\"].transform.concatenatedMatrix; trace(t.tx + \" \" + t.ty);"
+        "var o = c.transform.concatenatedMatrix; trace(o.tx + \" \" + o.ty); stop();");
+    const QByteArray tags =
+        scriptTag(first, MatrixVersion) + showFrame() + scriptTag(second, MatrixVersion) + showFrame();
+    EXPECT_EQ(playedMovie(tags, 2, 2, MatrixVersion), QStringList({"12 -2", "10 0"}));
 }
