@@ -94,9 +94,13 @@ V colorGetTransform(SwfAvm1 &vm, const V &self, const Args &)
 V colorSetTransform(SwfAvm1 &vm, const V &self, const Args &a)
 {
     SwfDisplayItem *item = targetItem(vm, self);
-    if (!item || !arg(a, 0).isObject())
+    if (!item)
         return {};
+    // The timeline lets go of the clip's colour (and place) even when
+    // there is no object to take members from.
     item->scriptTransformed = true;
+    if (!arg(a, 0).isObject())
+        return {};
     // Only the object's own members count (not its prototype's), read
     // multipliers first and then offsets; one that is there but undefined is 0.
     SwfAvm1Object *given = selfObject(a[0]);

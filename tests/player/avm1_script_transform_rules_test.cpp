@@ -116,6 +116,7 @@ const Row Rows[] = {
     {"new Color(mc).setRGB(0xFF0000);", "new Color(mc).getRGB()", 5,
      {"16711680", "16711680", "16711680", "16711680", "16711680"}, {"16711680", "16711680"}},
     {"new Color(mc).setTransform({ra: 50});", "mc._x", 5, {"5", "5", "5", "5", "5"}, {"5", "5"}},
+    {"new Color(mc).setTransform(5);", "mc._x", 5, {"5", "5", "5", "5", "5"}, {"5", "5"}},
     {"mc.transform.colorTransform = new flash.geom.ColorTransform(1, 1, 1, 1, 255, 0, 0, 0);",
      "mc.transform.colorTransform.redOffset", 8, {"255", "255", "255", "255", "255"}, {"255", "255"}},
     // Visibility stays as the script left it, and the timeline still moves the clip.
