@@ -122,13 +122,13 @@ SwfAvm1::Flow SwfAvm1::timelineAction(Frame &f, int op, [[maybe_unused]] const c
         break;
     }
     case Op::Call: { // runs a frame's actions where they are
-        const QString frame = toString(pop());
+        // "path:frame" or (from SWF 5) "path.frame": the rightmost colon or dot parts them.
+        // A number is a frame of the target.
+        const V arg = pop();
+        const QString frame = toString(arg);
         QString path, label = frame;
-        const int colon = int(frame.lastIndexOf(u':'));
-        if (colon >= 0) {
-            path = frame.left(colon);
-            label = frame.mid(colon + 1);
-        }
+        if (arg.type == V::Number || !splitPath(frame, path, label))
+            label = frame;
         SwfAvm1Object *o = path.isEmpty() ? frameTarget(f) : resolveTarget(path, frameTarget(f));
         if (o && o->clip && o->clip->timeline()) {
             const int index = frameOf(o->clip, V::string(label));
@@ -317,12 +317,13 @@ SwfAvm1::Flow SwfAvm1::movieAction(Frame &f, int op, [[maybe_unused]] const char
         if (url.startsWith(QLatin1String("FSCommand:"), Qt::CaseInsensitive)) {
             m_host.raiseCommand(url.mid(10), where);
         } else if (flags & LoadVariables) {
-            // Into a clip by its path, or into a level (only _level0 is here).
+            // Into a clip by its path, or into a level that is there.
             // A clip or field given as itself is the target, whatever its toString says.
+            const int level = levelNumber(where);
+            SwfTimelineInstance *levelHere = level >= 0 ? levelClip(level) : nullptr;
             SwfAvm1Object *into = (flags & TargetIsClip) ? (target.isObject() ? target.o : resolveTarget(where, frameTarget(f)))
-                                  : where.compare(QLatin1String("_level0"), Qt::CaseInsensitive) == 0
-                                      ? clipObject(&m_root)
-                                      : nullptr;
+                                  : levelHere ? clipObject(levelHere)
+                                              : nullptr;
             loadVariables(into, url);
         } else if ((flags & TargetIsClip) || levelNumber(where) >= 0) { // loadMovie, unloadMovie
             loadMovieInto(url, where, frameTarget(f));
