@@ -136,3 +136,26 @@ TEST(Avm1ActivationRules, ThisKeptInARegisterLeavesTheNameToTheCaller)
                   QStringLiteral("_level0|undefined|[object Object]"))
             << "SWF " << version;
 }
+
+TEST(Avm1ActivationRules, LoadVariablesNumFillsAnyLevelThere)
+{
+    // The variables go to the level the number names once it is there;
+    // to a level that is not, nothing goes (and none is made for them).
+    for (int version = 6; version <= kLastTableVersion; ++version) {
+        auto scripted = [version](const QStringList &frames) {
+            QByteArray tags;
+            for (const QString &f : frames)
+                tags += doAction(compiled(f, version)) + showFrame();
+            return movie(tags, 2000, 2000, int(frames.size()), version);
+        };
+        FolderMovie f;
+        f.add(QStringLiteral("a.swf"), scripted({QStringLiteral("stop();")}));
+        f.add(QStringLiteral("v.txt"), "k=7&m=x");
+        const QStringList frames = {QStringLiteral("loadMovieNum('a.swf', 2);"),
+                                    QStringLiteral("loadVariablesNum('v.txt', 2); loadVariablesNum('v.txt', 3);"),
+                                    QString(), QStringLiteral("trace(_level2.k + ' ' + _level2.m + ' ' + typeof _level3);"),
+                                    QStringLiteral("stop();")};
+        EXPECT_EQ(f.played(scripted(frames), int(frames.size())).join(u'|'), QStringLiteral("7 x undefined"))
+            << "SWF " << version;
+    }
+}
