@@ -479,6 +479,8 @@ private:
     // The level a SWF 4 path starts with ("_level2", "_flash0..."), or -1.
     static int slashPathLevel(const QString &path);
     bool hasMember(SwfAvm1Object *o, const QString &name);
+    // The level a GetURL2 target names ("_level2", "_level2.0", "_level"), or -1.
+    static int urlLevel(const QString &target);
     // The level a clip's member "_levelN" names (isLevel false for other names).
     int levelMember(const QString &name, bool &isLevel) const;
     SwfAvm1Value resolveMissing(const SwfAvm1Value &object, SwfAvm1Object *chain, const QString &name);

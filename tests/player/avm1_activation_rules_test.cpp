@@ -159,3 +159,32 @@ TEST(Avm1ActivationRules, LoadVariablesNumFillsAnyLevelThere)
             << "SWF " << version;
     }
 }
+
+TEST(Avm1ActivationRules, LoadMovieNumTakesTheWholePartOfTheLevelsNumber)
+{
+    // "_level" + "1.0" is level 1; "_level" + undefined, "_level" alone up
+    // to SWF 6, is level 0 (the new movie takes the root's place).
+    struct Row {
+        int first, last;
+        QStringList frames, traces;
+    } rows[] = {
+        {6, kLastTableVersion, {"var lv = '1.0'; loadMovieNum('a.swf', lv);", "trace(typeof _level1);"},
+         {"a _level1", "movieclip"}},
+        {6, 6, {"var n; loadMovieNum('a.swf', n); trace('asked');"}, {"asked", "a _level0"}},
+    };
+    for (const Row &row : rows)
+        for (int version = row.first; version <= row.last; ++version) {
+            auto scripted = [version](const QStringList &frames) {
+                QByteArray tags;
+                for (const QString &f : frames)
+                    tags += doAction(compiled(f, version)) + showFrame();
+                return movie(tags, 2000, 2000, int(frames.size()), version);
+            };
+            FolderMovie f;
+            f.add(QStringLiteral("a.swf"), scripted({QStringLiteral("trace('a ' + this); stop();")}));
+            QStringList frames = row.frames;
+            frames << QStringLiteral("stop();");
+            EXPECT_EQ(f.played(scripted(frames), int(frames.size()) + 1), row.traces)
+                << row.frames.first().toStdString() << " SWF " << version;
+        }
+}
