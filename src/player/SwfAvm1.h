@@ -474,6 +474,9 @@ private:
     SwfAvm1Value pathStep(const SwfAvm1Value &from, const QString &name);
     // A slash path with no variable, from the scope chain's entries in turn.
     SwfAvm1Object *slashPathThroughScopes(Frame &f, const QString &path);
+    // A variable after a path of dotted names ("o.k"), from the scope chain's entries in turn.
+    static bool isDottedNames(const QString &path);
+    SwfAvm1Value variableThroughScopes(Frame &f, const QString &path, const QString &var, bool &reached);
     // A SWF 4 target: slashes only, a level only at its start.
     SwfAvm1Object *resolveSlashTarget(const QString &path, SwfAvm1Object *from);
     // The level a SWF 4 path starts with ("_level2", "_flash0..."), or -1.

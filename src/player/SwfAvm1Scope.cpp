@@ -173,6 +173,39 @@ SwfAvm1Value SwfAvm1::pathStep(const SwfAvm1Value &from, const QString &name)
     return getMember(from, name);
 }
 
+bool SwfAvm1::isDottedNames(const QString &path)
+{
+    return !path.isEmpty() && !path.contains(u'/') && !path.contains(u':') && !path.startsWith(u'.');
+}
+
+SwfAvm1Value SwfAvm1::variableThroughScopes(Frame &f, const QString &path, const QString &var, bool &reached)
+{
+    // "o.k": the o of each scope that has one is asked in turn, the
+    // innermost first, until one holds k; an o that lacks it passes the
+    // name on. When some o was an object and none held k, the variable is
+    // undefined (reached); when none was, the caller reads the path itself.
+    reached = false;
+    const QStringList parts = path.split(u'.');
+    bool special = false;
+    specialName(f, parts[0], special);
+    if (special)
+        return {};
+    for (int i = int(f.scope.size()) - 1; i >= 0; --i) {
+        SwfAvm1Object *s = f.scope[i];
+        if (!hasMember(s, parts[0]))
+            continue;
+        SwfAvm1Value v = getMember(SwfAvm1Value::object(s), parts[0]);
+        for (int j = 1; j < parts.size() && v.isObject(); ++j)
+            v = parts[j] == QLatin1String("..") ? getMember(v, QStringLiteral("_parent")) : pathStep(v, parts[j]);
+        if (!v.isObject())
+            continue;
+        reached = true;
+        if (hasMember(v.o, var))
+            return getMember(v, var);
+    }
+    return {};
+}
+
 SwfAvm1Object *SwfAvm1::slashPathThroughScopes(Frame &f, const QString &path)
 {
     // A slash path is tried from each entry of the scope chain, the
@@ -267,6 +300,12 @@ SwfAvm1Value SwfAvm1::lookup(Frame &f, const QString &name)
     QString target, var;
     if (splitPath(name, target, var)) {
         const bool own = target.isEmpty() && m_version >= FirstDotPathVersion; // ":v" reads nothing in SWF 4
+        if (!own && m_version >= FirstDotPathVersion && isDottedNames(target)) {
+            bool reached = false;
+            const SwfAvm1Value v = variableThroughScopes(f, target, var, reached);
+            if (reached)
+                return v;
+        }
         const SwfAvm1Value t = own ? SwfAvm1Value::object(frameTarget(f)) : resolvePath(f, target);
         return t.isObject() ? getMember(t, var) : SwfAvm1Value();
     }
