@@ -476,11 +476,22 @@ private:
     SwfAvm1Object *assignedScope(Frame &f, const QString &name);
     bool splitPath(const QString &name, QString &target, QString &var) const;
     SwfAvm1Value resolvePath(Frame &f, const QString &path);
+    // One step of a target path: a clip's child before its variable of the name.
+    SwfAvm1Value pathStep(const SwfAvm1Value &from, const QString &name);
+    // A slash path with no variable, from the scope chain's entries in turn.
+    SwfAvm1Object *slashPathThroughScopes(Frame &f, const QString &path);
+    // A variable after a path of dotted names ("o.k"), from the scope chain's entries in turn.
+    static bool isDottedNames(const QString &path);
+    SwfAvm1Value variableThroughScopes(Frame &f, const QString &path, const QString &var, bool &reached);
     // A SWF 4 target: slashes only, a level only at its start.
     SwfAvm1Object *resolveSlashTarget(const QString &path, SwfAvm1Object *from);
     // The level a SWF 4 path starts with ("_level2", "_flash0..."), or -1.
     static int slashPathLevel(const QString &path);
     bool hasMember(SwfAvm1Object *o, const QString &name);
+    // The level a GetURL2 target names ("_level2", "_level2.0", "_level"), or -1.
+    static int urlLevel(const QString &target);
+    // The level a clip's member "_levelN" names (isLevel false for other names).
+    int levelMember(const QString &name, bool &isLevel) const;
     SwfAvm1Value resolveMissing(const SwfAvm1Value &object, SwfAvm1Object *chain, const QString &name);
     // Arrays: their 32-bit length, and numbered members that move it; false
     // when the member is to be stored as an ordinary property.

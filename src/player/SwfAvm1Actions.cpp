@@ -422,9 +422,9 @@ SwfAvm1::Flow SwfAvm1::flowAction(Frame &f, int op, [[maybe_unused]] const char 
             if (catchRegister >= 0) {
                 if (V *r = registerSlot(f, catchRegister))
                     *r = thrown;
-            } else if (f.activation) {
-                f.activation->set(catchName, thrown);
             } else {
+                // By name the caught value is set as SetVariable sets: a
+                // function's local of the name, else along the scope chain.
                 assign(f, catchName, thrown);
             }
             p = catchStart;

@@ -259,9 +259,22 @@ SwfAvm1Value SwfAvm1::callFunction(SwfAvm1Object *fn, const SwfAvm1Value &self, 
                     f.activation->set(name, value());
                 }
             };
-            preload(0x01, 0x02, [&] { return f.self; }, QString());
+            // `this` or `super` both preloaded and suppressed leave their
+            // register undefined; arguments so flagged is preloaded.
+            constexpr int PreloadThis = 0x01, SuppressThis = 0x02, PreloadSuper = 0x10, SuppressSuper = 0x20;
+            auto unlessSuppressed = [&](int suppressFlag, const SwfAvm1Value &v) {
+                return s.flags & suppressFlag ? SwfAvm1Value() : v;
+            };
+            preload(PreloadThis, SuppressThis, [&] { return unlessSuppressed(SuppressThis, f.self); }, QString());
             preload(0x04, 0x08, [&] { return SwfAvm1Value::object(arguments); }, QStringLiteral("arguments"));
-            preload(0x10, 0x20, [&] { return SwfAvm1Value::object(superOf(f)); }, QString());
+            preload(PreloadSuper, SuppressSuper, [&] {
+                SwfAvm1Object *zuper = superOf(f);
+                return unlessSuppressed(SuppressSuper, zuper ? SwfAvm1Value::object(zuper) : SwfAvm1Value());
+            }, QString());
+            // A function that keeps `this` in a register or goes without it
+            // answers the name with the calling code's `this`.
+            if (s.flags & (PreloadThis | SuppressThis))
+                f.namedThis = outer ? outer->self : f.self;
             preload(0x40, 0, [&] { return SwfAvm1Value::object(clipObject(rootOf(f.target ? f.target->clip : nullptr))); }, QString());
             // _parent takes a register only where there is a parent.
             SwfTimelineInstance *c = f.target ? f.target->clip : nullptr;
@@ -270,11 +283,14 @@ SwfAvm1Value SwfAvm1::callFunction(SwfAvm1Object *fn, const SwfAvm1Value &self, 
             preload(0x100, 0, [&] { return SwfAvm1Value::object(m_global); }, QString());
             for (int i = 0; i < s.params.size(); ++i) {
                 const SwfAvm1Value a = i < args.size() ? args[i] : SwfAvm1Value();
+                // A parameter given a register past the function's own is dropped.
                 const int reg = s.paramRegisters.value(i);
-                if (reg > 0 && reg < f.regs.size())
-                    f.regs[reg] = a;
-                else
+                if (reg > 0) {
+                    if (reg < f.regs.size())
+                        f.regs[reg] = a;
+                } else {
                     f.activation->set(s.params[i], a);
+                }
             }
         } else {
             f.activation->set(QStringLiteral("arguments"), SwfAvm1Value::object(arguments));

@@ -52,7 +52,8 @@ struct SwfAvm1::Frame {
     int stackBase = 0;
     bool constructing = false; // called under new
     SwfAvm1Object *home = nullptr; // the object the running function was found on; null when not known
-    int preloads = 0; // DefineFunction2's flags: `this` and `super` kept in registers are no names
+    int preloads = 0; // DefineFunction2's flags: `super` kept in a register is no name
+    SwfAvm1Value namedThis; // what the name `this` answers where preloads keep `this` in a register or suppress it
 
     // Timeline code of a clip: it sees _global, then the clip, and acts on it.
     void runOnClip(const QByteArray &code, SwfAvm1Object *global, SwfAvm1Object *clip, int stackTop)

@@ -115,6 +115,27 @@ SwfAvm1Object::Property *SwfAvm1::findProperty(SwfAvm1Object *o, const QString &
     return nullptr;
 }
 
+int SwfAvm1::levelMember(const QString &name, bool &isLevel) const
+{
+    // A clip answers "_levelN" (or "_flashN") with that level: the digits
+    // after the prefix as far as they go, a minus before them naming none,
+    // no digits at all level 0.
+    constexpr int PrefixLength = 6;
+    const Qt::CaseSensitivity cs = m_version < 7 ? Qt::CaseInsensitive : Qt::CaseSensitive;
+    isLevel = name.size() >= PrefixLength
+              && (name.startsWith(QLatin1String("_level"), cs) || name.startsWith(QLatin1String("_flash"), cs));
+    if (!isLevel)
+        return -1;
+    qsizetype i = PrefixLength;
+    const bool negative = i < name.size() && name[i] == u'-';
+    if (negative)
+        ++i;
+    quint32 n = 0;
+    for (; i < name.size() && name[i] >= u'0' && name[i] <= u'9'; ++i)
+        n = n * 10u + quint32(name[i].unicode() - u'0');
+    return qint32(negative ? 0u - n : n);
+}
+
 bool SwfAvm1::hasMember(SwfAvm1Object *o, const QString &name)
 {
     if (!o)
@@ -200,6 +221,12 @@ SwfAvm1Value SwfAvm1::getMember(const SwfAvm1Value &object, const QString &name)
                 return m_version < 6 ? object : SwfAvm1Value::object(clipObject(button->children.get()));
             if (name.compare(QLatin1String("_root"), Qt::CaseInsensitive) == 0)
                 return SwfAvm1Value::object(clipObject(rootOf(o->clip)));
+            bool isLevel = false;
+            if (const int level = levelMember(name, isLevel); isLevel) {
+                constexpr int LastLevel = 0x7FFF;
+                SwfTimelineInstance *c = level >= 0 && level <= LastLevel ? levelClip(level) : nullptr;
+                return c ? SwfAvm1Value::object(clipObject(c)) : SwfAvm1Value();
+            }
             if (name.compare(QLatin1String("_global"), m_version < 7 ? Qt::CaseInsensitive : Qt::CaseSensitive) == 0)
                 return m_version < FirstVersionWithGlobal ? SwfAvm1Value() : SwfAvm1Value::object(m_global);
         }

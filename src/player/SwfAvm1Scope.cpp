@@ -39,8 +39,15 @@ SwfAvm1Value SwfAvm1::specialName(Frame &f, const QString &name, bool &found)
     const Qt::CaseSensitivity cs = m_version < 7 ? Qt::CaseInsensitive : Qt::CaseSensitive;
     auto is = [&](const char *n) { return name.compare(QLatin1String(n), cs) == 0; };
     constexpr int ThisInRegister = 0x01 | 0x02, SuperInRegister = 0x10 | 0x20;
-    if (is("this") && !(f.preloads & ThisInRegister))
+    // Where `this` is kept in a register or suppressed, the name written
+    // exactly so answers the calling code's `this`; in another case it is
+    // no name there.
+    if (f.preloads & ThisInRegister) {
+        if (name == QLatin1String("this"))
+            return f.namedThis;
+    } else if (is("this")) {
         return f.self;
+    }
     if (is("_root")) {
         SwfAvm1Object *base = f.original ? f.original : f.target;
         return SwfAvm1Value::object(clipObject(rootOf(base ? base->clip : nullptr)));
@@ -88,7 +95,7 @@ SwfAvm1Value SwfAvm1::resolvePath(Frame &f, const QString &path)
         const QStringList parts = path.split(u'.');
         SwfAvm1Value v = lookup(f, parts[0]);
         for (int i = 1; i < parts.size() && v.isObject(); ++i)
-            v = parts[i] == QLatin1String("..") ? getMember(v, QStringLiteral("_parent")) : getMember(v, parts[i]);
+            v = parts[i] == QLatin1String("..") ? getMember(v, QStringLiteral("_parent")) : pathStep(v, parts[i]);
         return parts.size() > 1 && !v.isObject() && parts.size() > 1 ? SwfAvm1Value() : v;
     }
     SwfAvm1Object *clip = resolveTarget(path, frameTarget(f));
@@ -148,12 +155,72 @@ SwfAvm1Object *SwfAvm1::resolveTarget(const QString &path, SwfAvm1Object *from)
             } else if (seg.compare(QLatin1String("this"), cs) == 0) {
                 // stays
             } else {
-                const SwfAvm1Value v = getMember(SwfAvm1Value::object(cur), seg);
+                const SwfAvm1Value v = pathStep(SwfAvm1Value::object(cur), seg);
                 cur = v.isObject() ? v.o : nullptr;
             }
         }
     }
     return cur;
+}
+
+SwfAvm1Value SwfAvm1::pathStep(const SwfAvm1Value &from, const QString &name)
+{
+    // A step of a target path looks among a clip's children before its
+    // variables, where a member read looks at its variables first.
+    if (from.isObject() && from.o->kind == SwfAvm1Object::Clip && from.o->clip)
+        if (SwfTimelineInstance *child = childClip(from.o->clip, name))
+            return SwfAvm1Value::object(clipObject(child));
+    return getMember(from, name);
+}
+
+bool SwfAvm1::isDottedNames(const QString &path)
+{
+    return !path.isEmpty() && !path.contains(u'/') && !path.contains(u':') && !path.startsWith(u'.');
+}
+
+SwfAvm1Value SwfAvm1::variableThroughScopes(Frame &f, const QString &path, const QString &var, bool &reached)
+{
+    // "o.k": the o of each scope that has one is asked in turn, the
+    // innermost first, until one holds k; an o that lacks it passes the
+    // name on. When some o was an object and none held k, the variable is
+    // undefined (reached); when none was, the caller reads the path itself.
+    reached = false;
+    const QStringList parts = path.split(u'.');
+    bool special = false;
+    specialName(f, parts[0], special);
+    if (special)
+        return {};
+    for (int i = int(f.scope.size()) - 1; i >= 0; --i) {
+        SwfAvm1Object *s = f.scope[i];
+        if (!hasMember(s, parts[0]))
+            continue;
+        SwfAvm1Value v = getMember(SwfAvm1Value::object(s), parts[0]);
+        for (int j = 1; j < parts.size() && v.isObject(); ++j)
+            v = parts[j] == QLatin1String("..") ? getMember(v, QStringLiteral("_parent")) : pathStep(v, parts[j]);
+        if (!v.isObject())
+            continue;
+        reached = true;
+        if (hasMember(v.o, var))
+            return getMember(v, var);
+    }
+    return {};
+}
+
+SwfAvm1Object *SwfAvm1::slashPathThroughScopes(Frame &f, const QString &path)
+{
+    // A slash path is tried from each entry of the scope chain, the
+    // innermost first (a function's locals, a with block's object, the
+    // timeline, _global); SWF 4 paths start at the timeline alone.
+    if (m_version < FirstDotPathVersion)
+        return resolveTarget(path, frameTarget(f));
+    for (int i = int(f.scope.size()) - 1; i >= 0; --i) {
+        SwfAvm1Object *from = f.scope[i];
+        if (from->kind == SwfAvm1Object::Clip && !from->clip)
+            continue;
+        if (SwfAvm1Object *clip = resolveTarget(path, from))
+            return clip;
+    }
+    return nullptr;
 }
 
 SwfAvm1Object *SwfAvm1::resolveSlashTarget(const QString &path, SwfAvm1Object *from)
@@ -233,12 +300,20 @@ SwfAvm1Value SwfAvm1::lookup(Frame &f, const QString &name)
     QString target, var;
     if (splitPath(name, target, var)) {
         const bool own = target.isEmpty() && m_version >= FirstDotPathVersion; // ":v" reads nothing in SWF 4
+        if (!own && m_version >= FirstDotPathVersion && isDottedNames(target)) {
+            bool reached = false;
+            const SwfAvm1Value v = variableThroughScopes(f, target, var, reached);
+            if (reached)
+                return v;
+        }
         const SwfAvm1Value t = own ? SwfAvm1Value::object(frameTarget(f)) : resolvePath(f, target);
         return t.isObject() ? getMember(t, var) : SwfAvm1Value();
     }
     if (name.contains(u'/')) {
-        SwfAvm1Object *clip = resolveTarget(name, frameTarget(f));
-        return clip ? SwfAvm1Value::object(clip) : SwfAvm1Value(); // a path to no clip is undefined
+        // A path that names nothing from any scope is the name of a variable
+        // (set("a/b", v) makes one).
+        if (SwfAvm1Object *clip = slashPathThroughScopes(f, name))
+            return SwfAvm1Value::object(clip);
     }
     bool found;
     const SwfAvm1Value special = specialName(f, name, found);

@@ -10,6 +10,7 @@
 #include "swf/format/SWFTwips.h"
 
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <cmath>
 #include <QtEndian>
 
@@ -122,13 +123,13 @@ SwfAvm1::Flow SwfAvm1::timelineAction(Frame &f, int op, [[maybe_unused]] const c
         break;
     }
     case Op::Call: { // runs a frame's actions where they are
-        const QString frame = toString(pop());
+        // "path:frame" or (from SWF 5) "path.frame": the rightmost colon or dot parts them.
+        // A number is a frame of the target.
+        const V arg = pop();
+        const QString frame = toString(arg);
         QString path, label = frame;
-        const int colon = int(frame.lastIndexOf(u':'));
-        if (colon >= 0) {
-            path = frame.left(colon);
-            label = frame.mid(colon + 1);
-        }
+        if (arg.type == V::Number || !splitPath(frame, path, label))
+            label = frame;
         SwfAvm1Object *o = path.isEmpty() ? frameTarget(f) : resolveTarget(path, frameTarget(f));
         if (o && o->clip && o->clip->timeline()) {
             const int index = frameOf(o->clip, V::string(label));
@@ -313,19 +314,21 @@ SwfAvm1::Flow SwfAvm1::movieAction(Frame &f, int op, [[maybe_unused]] const char
         const V target = pop();
         const QString where = toString(target), url = toString(pop());
         const int flags = len >= 1 ? quint8(d[0]) : 0;
+        const int level = urlLevel(where);
+        const QString levelPath = level >= 0 ? QStringLiteral("_level%1").arg(level) : where;
         constexpr int LoadVariables = 0x80, TargetIsClip = 0x40;
         if (url.startsWith(QLatin1String("FSCommand:"), Qt::CaseInsensitive)) {
             m_host.raiseCommand(url.mid(10), where);
         } else if (flags & LoadVariables) {
-            // Into a clip by its path, or into a level (only _level0 is here).
+            // Into a clip by its path, or into a level that is there.
             // A clip or field given as itself is the target, whatever its toString says.
+            SwfTimelineInstance *levelHere = level >= 0 ? levelClip(level) : nullptr;
             SwfAvm1Object *into = (flags & TargetIsClip) ? (target.isObject() ? target.o : resolveTarget(where, frameTarget(f)))
-                                  : where.compare(QLatin1String("_level0"), Qt::CaseInsensitive) == 0
-                                      ? clipObject(&m_root)
-                                      : nullptr;
+                                  : levelHere ? clipObject(levelHere)
+                                              : nullptr;
             loadVariables(into, url);
-        } else if ((flags & TargetIsClip) || levelNumber(where) >= 0) { // loadMovie, unloadMovie
-            loadMovieInto(url, where, frameTarget(f));
+        } else if ((flags & TargetIsClip) || level >= 0) { // loadMovie, unloadMovie, loadMovieNum, unloadMovieNum
+            loadMovieInto(url, levelPath, frameTarget(f));
         } else {
             openAddress(url, where);
         }
@@ -335,6 +338,25 @@ SwfAvm1::Flow SwfAvm1::movieAction(Frame &f, int op, [[maybe_unused]] const char
         break;
     }
     return Flow::Normal;
+}
+
+int SwfAvm1::urlLevel(const QString &target)
+{
+    // A GetURL2 target "_level" followed by a number names the level of its
+    // whole part ("_level1.0" is 1; "_level" alone, as "_level" + undefined
+    // makes it up to SWF 6, is 0); any other text names no level.
+    static const QLatin1String prefix("_level");
+    if (!target.startsWith(prefix))
+        return -1;
+    const QString rest = target.mid(prefix.size());
+    if (rest.isEmpty())
+        return 0;
+    static const QRegularExpression number(QStringLiteral("^[+-]?(\\d+\\.?\\d*|\\.\\d+)([eE][+-]?\\d+)?$"));
+    if (!number.match(rest).hasMatch())
+        return -1;
+    const double whole = std::trunc(rest.toDouble());
+    constexpr double LastLevel = 0x7FFF;
+    return whole >= 0 && whole <= LastLevel ? int(whole) : -1;
 }
 
 SwfAvm1Object *SwfAvm1::clipNamed(Frame &f, const SwfAvm1Value &t)

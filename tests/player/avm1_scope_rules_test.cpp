@@ -101,25 +101,30 @@ TEST(Avm1ScopeRules, DefineFunction2PreloadsInOrderAndSuppressesNames)
 {
     // Registers from 1 in the order this, arguments, super, _root, _parent,
     // _global (_parent only where there is one: not on the root); a value in
-    // a register, or suppressed, is no name in the function.
+    // a register, or suppressed, is no name in the function, but for `this`:
+    // kept in a register or suppressed, the name answers the calling code's
+    // `this` (here the root). `this` or `super` both preloaded and
+    // suppressed leave the register undefined.
     struct Row {
         int flags;
         const char *traced;
     };
     const Row rows[] = {
         {0x000, "undefined|undefined|undefined|undefined|undefined|object|object|object|undefined"},
-        {0x001, "object|undefined|undefined|undefined|undefined|undefined|object|object|O"},
-        {0x002, "undefined|undefined|undefined|undefined|undefined|undefined|object|object|undefined"},
+        {0x001, "object|undefined|undefined|undefined|undefined|movieclip|object|object|O"},
+        {0x002, "undefined|undefined|undefined|undefined|undefined|movieclip|object|object|undefined"},
+        {0x003, "undefined|undefined|undefined|undefined|undefined|movieclip|object|object|undefined"},
         {0x004, "object|undefined|undefined|undefined|undefined|object|undefined|object|7,8"},
         {0x008, "undefined|undefined|undefined|undefined|undefined|object|undefined|object|undefined"},
         {0x010, "object|undefined|undefined|undefined|undefined|object|object|undefined|[object Object]"},
         {0x020, "undefined|undefined|undefined|undefined|undefined|object|object|undefined|undefined"},
+        {0x030, "undefined|undefined|undefined|undefined|undefined|object|object|undefined|undefined"},
         {0x040, "movieclip|undefined|undefined|undefined|undefined|object|object|object|_level0"},
         {0x080, "undefined|undefined|undefined|undefined|undefined|object|object|object|undefined"},
         {0x100, "object|undefined|undefined|undefined|undefined|object|object|object|[type Object]"},
-        {0x145, "object|object|movieclip|object|undefined|undefined|undefined|object|O"},
-        {0x1FF & ~0x2A, "object|object|object|movieclip|object|undefined|undefined|undefined|O"},
-        {0x1AA, "object|undefined|undefined|undefined|undefined|undefined|undefined|undefined|[type Object]"},
+        {0x145, "object|object|movieclip|object|undefined|movieclip|undefined|object|O"},
+        {0x1FF & ~0x2A, "object|object|object|movieclip|object|movieclip|undefined|undefined|O"},
+        {0x1AA, "object|undefined|undefined|undefined|undefined|movieclip|undefined|undefined|[type Object]"},
     };
     for (int version = 6; version <= kLastTableVersion; ++version)
         for (const Row &row : rows) {
