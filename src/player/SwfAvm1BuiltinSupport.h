@@ -287,6 +287,7 @@ SwfAvm1Object *newPointOf(SwfAvm1 &vm, const V &x, const V &y);
 SwfAvm1Object *newRectangle(SwfAvm1 &vm, double x, double y, double width, double height);
 void installContextMenu(SwfAvm1 &vm, SwfAvm1Object *g);
 void installAccessibility(SwfAvm1 &vm, SwfAvm1Object *g);
+void installCaptureDevices(SwfAvm1 &vm, SwfAvm1Object *g);
 void installStandIns(SwfAvm1 &vm, SwfAvm1Object *g);
 // ASnative and ASconstructor: after every class, as they take its functions.
 void installNativeTables(SwfAvm1 &vm, SwfAvm1Object *g);
