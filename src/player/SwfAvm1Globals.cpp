@@ -272,6 +272,9 @@ void installGlobals(SwfAvm1 &vm, SwfAvm1Object *g)
         {"getVersion", globalGetVersion},
     });
     g->set(QStringLiteral("_global"), V::object(g), K::DontEnum);
+    // Flash Player's own start-up script leaves its work variable behind,
+    // null: every movie reads o as null until it sets one of its own.
+    g->set(QStringLiteral("o"), V::null());
 }
 
 } // namespace vantor::avm1builtins
