@@ -171,8 +171,12 @@ V getBytesTotalMethod(SwfAvm1 &vm, const V &self, const Args &a);
 
 // What came with SWF 6 (hasOwnProperty ...): SWF 5 movies do not see it.
 inline constexpr int OnlyFromSwf6 = 1 << 7;
+// What came with SWF 7 (the context menus, PrintJob): older movies do not see it.
+inline constexpr int OnlyFromSwf7 = 1 << 10;
 // The flash.* packages came with SWF 8: older movies do not see them.
 inline constexpr int OnlyFromSwf8 = 1 << 12;
+// What came with SWF 10 (Microphone's codecs).
+inline constexpr int OnlyFromSwf10 = 1 << 14;
 
 // The object under a dotted name ("System.capabilities", "flash.external"),
 // made where missing; a name made in the global object gets topFlags.

@@ -18,7 +18,7 @@ struct DeviceClass {
     std::initializer_list<std::pair<const char *, int>> methods;
 };
 
-constexpr int Swf6 = 1 << 7, Swf10 = 1 << 14;
+constexpr int Swf6 = OnlyFromSwf6, Swf10 = OnlyFromSwf10;
 
 // function Camera() {}: answers nothing, called bare or under new.
 V deviceConstructor(SwfAvm1 &vm, const V &self, const Args &)

@@ -17,7 +17,6 @@ namespace {
 
 // In the order the constructor makes them.
 constexpr const char *BuiltInItems[] = {"save", "zoom", "quality", "play", "loop", "rewind", "forward_back", "print"};
-constexpr int OnlyFromSwf7 = 1 << 10;
 
 V member(SwfAvm1 &vm, const V &o, const char *name)
 {

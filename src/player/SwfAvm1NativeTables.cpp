@@ -258,8 +258,8 @@ int versionFlagOf(QString &name)
     static const struct {
         char digit;
         int flag;
-    } digits[] = {{'6', 1 << 7}, {'7', 1 << 10}, {'8', 1 << 12}, {'9', 1 << 13}};
-    constexpr int Swf10 = 1 << 14;
+    } digits[] = {{'6', OnlyFromSwf6}, {'7', OnlyFromSwf7}, {'8', OnlyFromSwf8}, {'9', 1 << 13}};
+    constexpr int Swf10 = OnlyFromSwf10;
     if (name.isEmpty())
         return 0;
     for (const auto &d : digits)
