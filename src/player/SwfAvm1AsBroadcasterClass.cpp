@@ -110,6 +110,28 @@ V broadcasterBroadcastMessage(SwfAvm1 &vm, const V &self, const Args &a)
     return listeners.isEmpty() ? V() : V::boolean(true);
 }
 
+void shareBroadcasterFunctions(SwfAvm1 &vm, SwfAvm1Object *g)
+{
+    const K::Property *slot = g->find(QStringLiteral("AsBroadcaster"));
+    SwfAvm1Object *b = slot && slot->value.isObject() ? slot->value.o : nullptr;
+    if (!b)
+        return;
+    constexpr int Shared = SwfAvm1Object::DontEnum | SwfAvm1Object::DontDelete | OnlyFromSwf6;
+    for (const char *path : {"Selection", "Mouse", "Key", "Stage", "System.IME", "MovieClipLoader.prototype"}) {
+        SwfAvm1Object *o = g;
+        for (const QString &part : QString::fromLatin1(path).split(u'.')) {
+            const K::Property *p = o ? o->find(part) : nullptr;
+            o = p && p->value.isObject() ? p->value.o : nullptr;
+        }
+        if (!o)
+            continue;
+        o->set(QStringLiteral("broadcastMessage"), V::object(vm.newNative(broadcasterBroadcastMessage, 1))).flags |=
+            Shared;
+        for (const char *name : {"addListener", "removeListener"})
+            o->set(QString::fromLatin1(name), b->find(QString::fromLatin1(name))->value).flags |= Shared;
+    }
+}
+
 void installAsBroadcaster(SwfAvm1 &vm, SwfAvm1Object *g)
 {
     SwfAvm1Object *b = ctor(vm, g, "AsBroadcaster", asBroadcasterConstructor, vm.newObject());
