@@ -117,7 +117,8 @@ void shareBroadcasterFunctions(SwfAvm1 &vm, SwfAvm1Object *g)
     if (!b)
         return;
     constexpr int Shared = SwfAvm1Object::DontEnum | SwfAvm1Object::DontDelete | OnlyFromSwf6;
-    for (const char *path : {"Selection", "Mouse", "Key", "Stage", "System.IME", "MovieClipLoader.prototype"}) {
+    for (const char *path : {"Selection", "Mouse", "Key", "Stage", "System.IME", "MovieClipLoader.prototype",
+                             "flash.net.FileReferenceList.prototype"}) {
         SwfAvm1Object *o = g;
         for (const QString &part : QString::fromLatin1(path).split(u'.')) {
             const K::Property *p = o ? o->find(part) : nullptr;

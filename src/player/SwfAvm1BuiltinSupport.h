@@ -237,7 +237,8 @@ void installMovieClipDrawing(SwfAvm1 &vm, SwfAvm1Object *clipProto);
 void installMovieClipScrollRect(SwfAvm1 &vm, SwfAvm1Object *clipProto);
 void installAsBroadcaster(SwfAvm1 &vm, SwfAvm1Object *g);
 // What Flash Player's start-up script makes broadcasters of (Selection,
-// Mouse, Key, Stage, System.IME, MovieClipLoader.prototype) share
+// Mouse, Key, Stage, System.IME, MovieClipLoader.prototype,
+// flash.net.FileReferenceList.prototype) share
 // AsBroadcaster's addListener and removeListener; run once they are built.
 void shareBroadcasterFunctions(SwfAvm1 &vm, SwfAvm1Object *g);
 void installMovieClipLoader(SwfAvm1 &vm, SwfAvm1Object *g);
