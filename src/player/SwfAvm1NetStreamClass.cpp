@@ -305,14 +305,27 @@ V netStreamBufferLength(SwfAvm1 &, const V &self, const Args &)
     return V::number(qMin(s->bufferTime, left));
 }
 
-// pause(): toggles; pause(true) holds the file where it is, pause(false) goes on.
+// pause(): toggles; pause(true) holds the file where it is and tells
+// onStatus so (whether or not a file plays), pause(false) goes on.
 V netStreamPause(SwfAvm1 &vm, const V &self, const Args &a)
 {
     StreamState *s = streamOf(self);
-    if (!s || !s->ticker)
+    if (!s)
         return V();
+    const bool toggles = a.isEmpty() || arg(a, 0).type == V::Undefined;
     const bool paused = s->pausedAt >= 0;
-    const bool pause = a.isEmpty() || arg(a, 0).type == V::Undefined ? !paused : vm.toBool(a[0]);
+    const bool pause = toggles ? !paused : vm.toBool(a[0]);
+    if (!toggles && pause) {
+        SwfAvm1Object *info = vm.newObject();
+        info->set(QStringLiteral("description"), V::string(QStringLiteral("Pausing")));
+        info->set(QStringLiteral("level"), V::string(QStringLiteral("status")));
+        info->set(QStringLiteral("code"), V::string(QStringLiteral("NetStream.Pause.Notify")));
+        vm.callMethod(self, QStringLiteral("onStatus"), {V::object(info)});
+        if (!(s = streamOf(self)))
+            return V();
+    }
+    if (!s->ticker)
+        return V();
     if (pause && !paused) {
         s->pausedAt = vm.clockTime();
     } else if (!pause && paused) {

@@ -269,7 +269,7 @@ TEST(Avm1VideoRules, TimeBytesPauseSeekAndTheEnd)
         QStringList told; // by the step and the frames after it
         QRgb colour;      // shown then
     } expected[] = {
-        {0, {"playing true 0.1"}, Red}, // the buffer holds its time's worth
+        {0, {"playing true 0.1", "NetStream.Pause.Notify"}, Red}, // the buffer holds its time's worth
         {3, {"held true", "sought true", "NetStream.Seek.Notify"}, Green}, // made on the next frame
         {0, {"NetStream.Buffer.Flush", "NetStream.Play.Stop", "NetStream.Buffer.Empty"}, Blue},
         {0, {"end 0.5 0", "rewound 0.5", "NetStream.Seek.Notify"}, Red}, // sought, it stays held
@@ -345,8 +345,8 @@ TEST(Avm1VideoRules, ASeekGoesToTheKeyFrameOnTheWayItMoves)
     ASSERT_TRUE(m.start(kStream + QStringLiteral(
                                       "ns.onStatus = function (info) { trace(info.code + ' ' + (ns.time == was)); };"
                                       "ns.play('clip.flv');"
-                                      "onEnterFrame = function () { if (to != undefined) { ns.pause(true);"
-                                      " was = ns.time; ns.seek(Number(to)); trace(to + ' ' + (ns.time == was));"
+                                      "onEnterFrame = function () { if (to != undefined) { was = ns.time;"
+                                      " ns.pause(true); ns.seek(Number(to)); trace(to + ' ' + (ns.time == was));"
                                       " to = undefined; told = true; } else if (told) { trace(ns.time); told = false; } };")));
     m.frames(1);
     // Ahead: the first key frame at or after the time, else the last tag;
@@ -362,8 +362,8 @@ TEST(Avm1VideoRules, ASeekGoesToTheKeyFrameOnTheWayItMoves)
         m.player.setVariable(QStringLiteral("to"), QLatin1String(s.to));
         m.frames(3);
         // The time stays until the next frame, where the seek is told first.
-        const QStringList traced{QLatin1String(s.to) + QStringLiteral(" true"), QStringLiteral("NetStream.Seek.Notify true"),
-                                 QLatin1String(s.went)};
+        const QStringList traced{QStringLiteral("NetStream.Pause.Notify true"), QLatin1String(s.to) + QStringLiteral(" true"),
+                                 QStringLiteral("NetStream.Seek.Notify true"), QLatin1String(s.went)};
         EXPECT_EQ(m.r.out, traced);
         EXPECT_TRUE(near(centre(m), s.colour)) << s.to << ": " << centre(m).name().toStdString();
     }
@@ -372,11 +372,13 @@ TEST(Avm1VideoRules, ASeekGoesToTheKeyFrameOnTheWayItMoves)
 TEST(Avm1VideoRules, ASeekOfAStreamThatPlaysNothingIsToldOnTheNextFrame)
 {
     VideoMovie m;
-    ASSERT_TRUE(m.start(kStream + QStringLiteral("ns.seek(2); ns.seek(3); trace('asked ' + ns.time);"
+    // A pause asked for is told at once too; toggling or going on tells nothing.
+    ASSERT_TRUE(m.start(kStream + QStringLiteral("ns.pause(); ns.pause(false); ns.pause(true);"
+                                                 "ns.seek(2); ns.seek(3); trace('asked ' + ns.time);"
                                                  "LocalConnection.prototype.seek = NetStream.prototype.seek;"
                                                  "new LocalConnection().seek(1);")));
     m.frames(3);
-    EXPECT_EQ(m.r.out, (QStringList{"asked 0", "NetStream.Seek.Notify"}));
+    EXPECT_EQ(m.r.out, (QStringList{"NetStream.Pause.Notify", "asked 0", "NetStream.Seek.Notify"}));
 }
 
 TEST(Avm1VideoRules, AHandlerThatClosesTheStreamEndsWhatItTells)

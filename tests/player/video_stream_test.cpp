@@ -148,10 +148,10 @@ TEST_P(StreamedVideo, TheFrameOfTheStreamsTimeIsDrawnInTheVideo)
             << "at " << t.seconds << " s";
     }
     m.frames(1);
-    // Each seek is told on the frame after it.
+    // Each pause is told at once, each seek on the frame after it.
     QStringList told{"NetStream.Play.Start", "NetStream.Buffer.Full"};
     for (size_t i = 0; i < std::size(times); ++i)
-        told << QStringLiteral("NetStream.Seek.Notify");
+        told << QStringLiteral("NetStream.Pause.Notify") << QStringLiteral("NetStream.Seek.Notify");
     EXPECT_EQ(m.r.out, told);
 }
 
