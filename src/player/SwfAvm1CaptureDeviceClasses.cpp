@@ -44,7 +44,7 @@ void installDevice(SwfAvm1 &vm, SwfAvm1Object *g, const DeviceClass &c)
     vm.method(cls, "get", noDevice, 1);
     SwfAvm1Object *get = cls->find(QStringLiteral("get"))->value.o;
     get->set(QStringLiteral("prototype"), V::object(vm.newObject()), K::DontEnum);
-    cls->find(QStringLiteral("get"))->flags &= ~K::DontEnum;
+    cls->find(QStringLiteral("get"))->flags = 0; // a plain member, as the script makes it
     // names is added as a property of a getter alone, listed by a for-in loop.
     nativeProperty(vm, cls, "names", noNames, nullptr, 0);
     for (const auto &[name, since] : c.methods) {

@@ -33,7 +33,7 @@ void installError(SwfAvm1 &vm, SwfAvm1Object *g)
     ep->set(QStringLiteral("message"), V::string(QStringLiteral("Error")));
     ep->set(QStringLiteral("name"), V::string(QStringLiteral("Error")));
     vm.method(ep, "toString", errorToString);
-    ep->find(QStringLiteral("toString"))->flags &= ~K::DontEnum;
+    ep->find(QStringLiteral("toString"))->flags = 0;
 }
 
 } // namespace vantor::avm1builtins
