@@ -191,11 +191,13 @@ public:
         SwfAvm1Object *sender;
         QString name, method;
         QVector<SwfAvm1Value> args;
+        bool heard = false; // a receiver was connected under the name when it was sent
     };
     // False when the name is taken or the receiver already has one.
     bool connectLocal(const QString &name, SwfAvm1Object *receiver);
     void closeLocal(SwfAvm1Object *receiver);
     void sendLocal(const LocalMessage &m);
+    SwfAvm1Object *localReceiver(const QString &name) const; // the one connected under the name, if any
     void tickLocalConnections();
     bool hasLocalMessages() const { return !m_localMessages.isEmpty(); }
     bool hasSockets() const { return !m_sockets.isEmpty(); }

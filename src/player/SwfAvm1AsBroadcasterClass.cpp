@@ -33,47 +33,24 @@ bool sameListener(const V &a, const V &b)
     }
 }
 
-qsizetype indexIn(const SwfAvm1Object *list, const V &listener)
-{
-    for (qsizetype i = 0; i < list->elements.size(); ++i)
-        if (sameListener(list->elements[i], listener))
-            return i;
-    return -1;
-}
-
-bool removeFrom(SwfAvm1Object *list, const V &listener)
-{
-    const qsizetype i = indexIn(list, listener);
-    if (i < 0)
-        return false;
-    list->elements.removeAt(i);
-    return true;
-}
-
-// AsBroadcaster.initialize(o): o broadcasts from now on.
+// AsBroadcaster.initialize(o): o broadcasts from now on. As Flash Player's
+// script does it: a broadcastMessage of its own, the addListener and
+// removeListener AsBroadcaster holds at the time, and an empty list, in
+// that order, then hidden and fixed.
 V asBroadcasterInitialize(SwfAvm1 &vm, const V &, const Args &a)
 {
     SwfAvm1Object *o = selfObject(arg(a, 0));
     if (!o)
         return {};
-    constexpr int Hidden = SwfAvm1Object::DontEnum;
-    o->set(QStringLiteral("_listeners"), V::object(vm.newArray()), Hidden);
-    // The very functions AsBroadcaster holds go to the object.
-    const K::Property *ctorSlot = vm.global()->find(QStringLiteral("AsBroadcaster"));
-    SwfAvm1Object *broadcaster = ctorSlot && ctorSlot->value.isObject() ? ctorSlot->value.o : nullptr;
-    const struct { const char *name; SwfAvm1Native native; } methods[] = {
-        {"addListener", broadcasterAddListener},
-        {"removeListener", broadcasterRemoveListener},
-        {"broadcastMessage", broadcasterBroadcastMessage},
-    };
-    for (const auto &m : methods) {
-        const QString name = QString::fromLatin1(m.name);
-        const K::Property *held = broadcaster ? broadcaster->find(name) : nullptr;
-        if (held && held->value.isObject() && held->value.o->native == m.native)
-            o->set(name, held->value, Hidden | SwfAvm1Object::DontDelete);
-        else
-            vm.method(o, m.name, m.native, 1);
-    }
+    const V target = V::object(o);
+    const V broadcaster = vm.getMember(V::object(vm.global()), QStringLiteral("AsBroadcaster"));
+    vm.setMember(target, QStringLiteral("broadcastMessage"), V::object(vm.newNative(broadcasterBroadcastMessage, 1)));
+    for (const char *name : {"addListener", "removeListener"})
+        vm.setMember(target, QString::fromLatin1(name), vm.getMember(broadcaster, QString::fromLatin1(name)));
+    vm.setMember(target, QStringLiteral("_listeners"), V::object(vm.newArray()));
+    for (const char *name : {"broadcastMessage", "addListener", "removeListener", "_listeners"})
+        if (K::Property *p = o->find(QString::fromLatin1(name)))
+            p->flags |= SwfAvm1Object::DontEnum | SwfAvm1Object::DontDelete;
     return {};
 }
 
@@ -84,24 +61,37 @@ V asBroadcasterConstructor(SwfAvm1 &, const V &, const Args &)
 
 } // namespace
 
+// addListener(l): removeListener(l) first, through the object's own
+// method, then l pushed onto _listeners through the list's push: one
+// already there moves to the end.
 V broadcasterAddListener(SwfAvm1 &vm, const V &self, const Args &a)
 {
-    SwfAvm1Object *list = listenersOf(vm, self);
-    if (!list)
-        return V::boolean(false);
-    // One already there keeps its place.
     const V listener = arg(a, 0);
-    if (indexIn(list, listener) < 0 && list->elements.size() < MaxListeners) {
-        vm.grow(qint64(sizeof(V)));
-        list->elements.append(listener);
-    }
+    vm.callMethod(self, QStringLiteral("removeListener"), {listener});
+    if (vm.throwing() || vm.aborted())
+        return V();
+    const V list = vm.getMember(self, QStringLiteral("_listeners"));
+    if (list.isObject() && list.o->kind == SwfAvm1Object::Array && list.o->elements.size() >= MaxListeners)
+        return V::boolean(true);
+    vm.callMethod(list, QStringLiteral("push"), {listener});
     return V::boolean(true);
 }
 
+// removeListener(l): the first of _listeners that is l taken out through
+// the list's splice; its length is read at each turn.
 V broadcasterRemoveListener(SwfAvm1 &vm, const V &self, const Args &a)
 {
-    SwfAvm1Object *list = listenersOf(vm, self);
-    return V::boolean(list && removeFrom(list, arg(a, 0)));
+    const V listener = arg(a, 0);
+    const V list = vm.getMember(self, QStringLiteral("_listeners"));
+    for (qint32 i = 0; !vm.throwing() && !vm.aborted(); ++i) {
+        if (!(i < vm.toNumber(vm.getMember(list, QStringLiteral("length")))))
+            break;
+        if (sameListener(vm.getMember(list, QString::number(i)), listener)) {
+            vm.callMethod(list, QStringLiteral("splice"), {V::number(i), V::number(1)});
+            return V::boolean(true);
+        }
+    }
+    return V::boolean(false);
 }
 
 V broadcasterBroadcastMessage(SwfAvm1 &vm, const V &self, const Args &a)
@@ -120,6 +110,29 @@ V broadcasterBroadcastMessage(SwfAvm1 &vm, const V &self, const Args &a)
     return listeners.isEmpty() ? V() : V::boolean(true);
 }
 
+void shareBroadcasterFunctions(SwfAvm1 &vm, SwfAvm1Object *g)
+{
+    const K::Property *slot = g->find(QStringLiteral("AsBroadcaster"));
+    SwfAvm1Object *b = slot && slot->value.isObject() ? slot->value.o : nullptr;
+    if (!b)
+        return;
+    constexpr int Shared = SwfAvm1Object::DontEnum | SwfAvm1Object::DontDelete | OnlyFromSwf6;
+    for (const char *path : {"Selection", "Mouse", "Key", "Stage", "System.IME", "MovieClipLoader.prototype",
+                             "flash.net.FileReferenceList.prototype"}) {
+        SwfAvm1Object *o = g;
+        for (const QString &part : QString::fromLatin1(path).split(u'.')) {
+            const K::Property *p = o ? o->find(part) : nullptr;
+            o = p && p->value.isObject() ? p->value.o : nullptr;
+        }
+        if (!o)
+            continue;
+        o->set(QStringLiteral("broadcastMessage"), V::object(vm.newNative(broadcasterBroadcastMessage, 1))).flags |=
+            Shared;
+        for (const char *name : {"addListener", "removeListener"})
+            o->set(QString::fromLatin1(name), b->find(QString::fromLatin1(name))->value).flags |= Shared;
+    }
+}
+
 void installAsBroadcaster(SwfAvm1 &vm, SwfAvm1Object *g)
 {
     SwfAvm1Object *b = ctor(vm, g, "AsBroadcaster", asBroadcasterConstructor, vm.newObject());
@@ -127,6 +140,9 @@ void installAsBroadcaster(SwfAvm1 &vm, SwfAvm1Object *g)
         {"initialize", asBroadcasterInitialize, 1}, {"addListener", broadcasterAddListener, 1},
         {"removeListener", broadcasterRemoveListener, 1}, {"broadcastMessage", broadcasterBroadcastMessage, 1},
     });
+    // Hidden, fixed and seen from SWF 6 on.
+    for (const char *name : {"initialize", "addListener", "removeListener", "broadcastMessage"})
+        b->find(QString::fromLatin1(name))->flags |= SwfAvm1Object::DontEnum | SwfAvm1Object::DontDelete | OnlyFromSwf6;
 }
 
 } // namespace vantor::avm1builtins

@@ -198,8 +198,12 @@ V getBytesTotalMethod(SwfAvm1 &vm, const V &self, const Args &a);
 
 // What came with SWF 6 (hasOwnProperty ...): SWF 5 movies do not see it.
 inline constexpr int OnlyFromSwf6 = 1 << 7;
+// What came with SWF 7 (the context menus, PrintJob): older movies do not see it.
+inline constexpr int OnlyFromSwf7 = 1 << 10;
 // The flash.* packages came with SWF 8: older movies do not see them.
 inline constexpr int OnlyFromSwf8 = 1 << 12;
+// What came with SWF 10 (Microphone's codecs).
+inline constexpr int OnlyFromSwf10 = 1 << 14;
 
 // The object under a dotted name ("System.capabilities", "flash.external"),
 // made where missing; a name made in the global object gets topFlags.
@@ -259,6 +263,11 @@ void installMovieClipContent(SwfAvm1 &vm, SwfAvm1Object *clipProto);
 void installMovieClipDrawing(SwfAvm1 &vm, SwfAvm1Object *clipProto);
 void installMovieClipScrollRect(SwfAvm1 &vm, SwfAvm1Object *clipProto);
 void installAsBroadcaster(SwfAvm1 &vm, SwfAvm1Object *g);
+// What Flash Player's start-up script makes broadcasters of (Selection,
+// Mouse, Key, Stage, System.IME, MovieClipLoader.prototype,
+// flash.net.FileReferenceList.prototype) share
+// AsBroadcaster's addListener and removeListener; run once they are built.
+void shareBroadcasterFunctions(SwfAvm1 &vm, SwfAvm1Object *g);
 void installMovieClipLoader(SwfAvm1 &vm, SwfAvm1Object *g);
 // AsBroadcaster's methods, which MovieClipLoader shares.
 V broadcasterAddListener(SwfAvm1 &vm, const V &self, const Args &a);
@@ -316,6 +325,7 @@ SwfAvm1Object *newPointOf(SwfAvm1 &vm, const V &x, const V &y);
 SwfAvm1Object *newRectangle(SwfAvm1 &vm, double x, double y, double width, double height);
 void installContextMenu(SwfAvm1 &vm, SwfAvm1Object *g);
 void installAccessibility(SwfAvm1 &vm, SwfAvm1Object *g);
+void installCaptureDevices(SwfAvm1 &vm, SwfAvm1Object *g);
 void installStandIns(SwfAvm1 &vm, SwfAvm1Object *g);
 // ASnative and ASconstructor: after every class, as they take its functions.
 void installNativeTables(SwfAvm1 &vm, SwfAvm1Object *g);

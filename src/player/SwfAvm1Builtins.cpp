@@ -119,6 +119,8 @@ void SwfAvm1Builtins::install(SwfAvm1 &vm, SwfAvm1Object *&global)
     avm1builtins::installBitmapFilters(vm, g);
     avm1builtins::installContextMenu(vm, g);
     avm1builtins::installAccessibility(vm, g);
+    avm1builtins::shareBroadcasterFunctions(vm, g);
+    avm1builtins::installCaptureDevices(vm, g);
     avm1builtins::installStandIns(vm, g); // only what no class above built
     avm1builtins::installNativeTables(vm, g);
 }

@@ -2,6 +2,11 @@
 // shows on a right click, as plain objects scripts fill in: a menu's
 // onSelect, its builtInItems switches and its customItems array; an item's
 // caption, onSelect and separatorBefore, enabled and visible switches.
+// Both are script classes in Flash Player: their members are made in this
+// order (a for-in loop shows it), nothing given is converted, and objects
+// are made through the global Array, ContextMenu and ContextMenuItem a
+// script may have replaced. Their prototypes' members are hidden, fixed and
+// seen from SWF 7 on.
 #include "player/SwfAvm1BuiltinSupport.h"
 
 #include "player/SwfAvm1.h"
@@ -11,9 +16,7 @@ namespace vantor::avm1builtins {
 namespace {
 
 // In the order the constructor makes them.
-constexpr const char *BuiltInItems[] = {"print", "forward_back", "rewind", "loop", "play", "quality", "zoom", "save"};
-// hideBuiltInItems leaves Save alone: the player alone decides on it.
-constexpr const char *KeptByHide = "save";
+constexpr const char *BuiltInItems[] = {"save", "zoom", "quality", "play", "loop", "rewind", "forward_back", "print"};
 
 V member(SwfAvm1 &vm, const V &o, const char *name)
 {
@@ -25,73 +28,88 @@ void put(SwfAvm1 &vm, const V &o, const char *name, const V &value)
     vm.setMember(o, QString::fromLatin1(name), value);
 }
 
+// A new object of every built-in item's switch, all on or all off.
+V builtInSwitches(SwfAvm1 &vm, bool on)
+{
+    SwfAvm1Object *items = vm.newObject();
+    for (const char *name : BuiltInItems)
+        items->set(QString::fromLatin1(name), V::boolean(on));
+    return V::object(items);
+}
+
+// `new Name(...)` through the global of that name.
+V made(SwfAvm1 &vm, const char *name, const Args &a = {})
+{
+    return vm.construct(vm.getMember(V::object(vm.global()), QString::fromLatin1(name)), a);
+}
+
+// Both constructors are script functions: called bare they fill in `this`
+// and answer nothing.
+V answered(SwfAvm1 &vm, const V &self)
+{
+    return vm.constructing() ? self : V();
+}
+
 V contextMenuConstructor(SwfAvm1 &vm, const V &self, const Args &a)
 {
     if (!self.isObject())
         return V();
     put(vm, self, "onSelect", arg(a, 0));
-    SwfAvm1Object *items = vm.newObject();
-    for (const char *name : BuiltInItems)
-        items->set(QString::fromLatin1(name), V::boolean(true));
-    put(vm, self, "builtInItems", V::object(items));
-    put(vm, self, "customItems", V::object(vm.newArray()));
-    return self;
+    put(vm, self, "builtInItems", builtInSwitches(vm, true));
+    put(vm, self, "customItems", made(vm, "Array"));
+    return answered(vm, self);
 }
 
+// The switches are replaced, not changed: an object another menu shares keeps its own.
 V contextMenuHideBuiltInItems(SwfAvm1 &vm, const V &self, const Args &)
 {
-    const V items = member(vm, self, "builtInItems");
-    if (!items.isObject())
-        return V();
-    for (const char *name : BuiltInItems)
-        if (qstrcmp(name, KeptByHide) != 0)
-            put(vm, items, name, V::boolean(false));
+    if (self.isObject())
+        put(vm, self, "builtInItems", builtInSwitches(vm, false));
     return V();
 }
 
-SwfAvm1Object *classPrototype(SwfAvm1 &vm, const char *name)
-{
-    const V proto = vm.getMember(vm.getVariable(QString::fromLatin1(name)), QStringLiteral("prototype"));
-    return proto.isObject() ? proto.o : nullptr;
-}
-
+// A new menu of the same callback and the same switches object, whose
+// custom items are each item's own copy.
 V contextMenuCopy(SwfAvm1 &vm, const V &self, const Args &)
 {
-    // A new menu of the same callback and switches (as Booleans) whose
-    // custom items are the same item objects.
-    const V copy = V::object(vm.newObject(classPrototype(vm, "ContextMenu")));
-    contextMenuConstructor(vm, copy, {member(vm, self, "onSelect")});
-    const V from = member(vm, self, "builtInItems"), to = member(vm, copy, "builtInItems");
-    for (const char *name : BuiltInItems)
-        put(vm, to, name, V::boolean(vm.toBool(member(vm, from, name))));
-    const V items = member(vm, self, "customItems"), copies = member(vm, copy, "customItems");
-    const qint32 n = items.isObject() ? vm.toInt32(member(vm, items, "length")) : 0;
-    for (qint32 i = 0; i < n && !vm.aborted(); ++i)
-        vm.setMember(copies, QString::number(i), vm.getMember(items, QString::number(i)));
+    const V copy = made(vm, "ContextMenu");
+    put(vm, copy, "onSelect", member(vm, self, "onSelect"));
+    put(vm, copy, "builtInItems", member(vm, self, "builtInItems"));
+    put(vm, copy, "customItems", made(vm, "Array"));
+    for (qint32 i = 0; !vm.aborted() && !vm.throwing(); ++i) {
+        // The items are read anew at each turn, their length too.
+        const V items = member(vm, self, "customItems");
+        if (!(i < vm.toNumber(member(vm, items, "length"))))
+            break;
+        const V item = vm.callMethod(vm.getMember(items, QString::number(i)), QStringLiteral("copy"), {});
+        vm.callMethod(member(vm, copy, "customItems"), QStringLiteral("push"), {item});
+    }
     return copy;
 }
 
+// caption, onSelect, separatorBefore (false), enabled (true), visible (true):
+// as given, undefined and null taking the default.
 V itemConstructor(SwfAvm1 &vm, const V &self, const Args &a)
 {
-    // caption, onSelect, separatorBefore (false), enabled (true), visible (true).
     if (!self.isObject())
         return V();
-    auto flag = [&](int i, bool dflt) { return V::boolean(i < a.size() ? vm.toBool(a[i]) : dflt); };
-    put(vm, self, "caption", V::string(vm.toString(arg(a, 0))));
-    if (a.size() > 1)
-        put(vm, self, "onSelect", a[1]);
-    put(vm, self, "separatorBefore", flag(2, false));
-    put(vm, self, "enabled", flag(3, true));
-    put(vm, self, "visible", flag(4, true));
-    return self;
+    auto given = [&](int i, bool dflt) {
+        const V v = arg(a, i);
+        return v.type == V::Undefined || v.type == V::Null ? V::boolean(dflt) : v;
+    };
+    put(vm, self, "caption", arg(a, 0));
+    put(vm, self, "onSelect", arg(a, 1));
+    put(vm, self, "separatorBefore", given(2, false));
+    put(vm, self, "enabled", given(3, true));
+    put(vm, self, "visible", given(4, true));
+    return answered(vm, self);
 }
 
 V itemCopy(SwfAvm1 &vm, const V &self, const Args &)
 {
-    const V copy = V::object(vm.newObject(classPrototype(vm, "ContextMenuItem")));
-    itemConstructor(vm, copy,
-                    {member(vm, self, "caption"), member(vm, self, "onSelect"), member(vm, self, "separatorBefore"),
-                     member(vm, self, "enabled"), member(vm, self, "visible")});
+    const V copy = made(vm, "ContextMenuItem");
+    for (const char *name : {"caption", "onSelect", "separatorBefore", "enabled", "visible"})
+        put(vm, copy, name, member(vm, self, name));
     return copy;
 }
 
@@ -106,8 +124,7 @@ void installContextMenu(SwfAvm1 &vm, SwfAvm1Object *g)
     vm.method(item, "copy", itemCopy);
     for (SwfAvm1Object *proto : {menu, item})
         for (SwfAvm1Object::Property &p : proto->properties())
-            if (p.name != QLatin1String("constructor"))
-                p.flags |= SwfAvm1Object::DontDelete;
+            p.flags |= SwfAvm1Object::DontEnum | SwfAvm1Object::DontDelete | OnlyFromSwf7;
 }
 
 } // namespace vantor::avm1builtins

@@ -7,13 +7,14 @@ namespace vantor::avm1builtins {
 
 namespace {
 
+// Error(message) is a script function in Flash Player: it gives `this` the
+// message (kept as given; toString gives it back as it is) and answers
+// nothing, so called without new it makes no object.
 V errorConstructor(SwfAvm1 &vm, const V &self, const Args &a)
 {
-    SwfAvm1Object *o = vm.constructing() && self.isObject() ? self.o : vm.newObject(vm.errorProto);
-    // The message is kept as given, and toString gives it back as it is.
-    if (!a.isEmpty() && a[0].type != V::Undefined)
-        vm.setMember(V::object(o), QStringLiteral("message"), a[0]);
-    return V::object(o);
+    if (!a.isEmpty() && a[0].type != V::Undefined && self.isObject())
+        vm.setMember(self, QStringLiteral("message"), a[0]);
+    return vm.constructing() ? self : V();
 }
 
 V errorToString(SwfAvm1 &vm, const V &self, const Args &)
@@ -27,9 +28,12 @@ void installError(SwfAvm1 &vm, SwfAvm1Object *g)
 {
     SwfAvm1Object *ep = vm.errorProto;
     ctor(vm, g, "Error", errorConstructor, ep);
-    ep->set(QStringLiteral("name"), V::string(QStringLiteral("Error")), K::DontEnum);
-    ep->set(QStringLiteral("message"), V::string(QStringLiteral("Error")), K::DontEnum);
+    // Set by script, as plain members: a for-in loop lists them; the
+    // message is made before the name.
+    ep->set(QStringLiteral("message"), V::string(QStringLiteral("Error")));
+    ep->set(QStringLiteral("name"), V::string(QStringLiteral("Error")));
     vm.method(ep, "toString", errorToString);
+    ep->find(QStringLiteral("toString"))->flags = 0;
 }
 
 } // namespace vantor::avm1builtins

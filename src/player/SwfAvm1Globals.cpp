@@ -189,28 +189,32 @@ std::optional<double> periodOf(SwfAvm1 &vm, const V &v)
     return double(vm.toInt32(v));
 }
 
-V globalSetInterval(SwfAvm1 &vm, const V &, const Args &a)
+// setInterval and setTimeout take a function, its period and its
+// arguments, or an object, the name of its method, the period and the
+// arguments; the timeout calls once. Anything else (a period undefined or
+// left out too) makes no timer.
+V addTimer(SwfAvm1 &vm, const Args &a, bool once)
 {
     if (arg(a, 0).isObject() && a[0].o->isCallable()) {
         const std::optional<double> period = periodOf(vm, arg(a, 1));
-        return period ? V::number(vm.addInterval(a[0], V(), QString(), *period, a.mid(2))) : V();
+        return period ? V::number(vm.addInterval(a[0], V(), QString(), *period, a.mid(2), once)) : V();
     }
     if (arg(a, 0).isObject()) {
         const QString method = vm.toString(arg(a, 1));
         const std::optional<double> period = periodOf(vm, arg(a, 2));
-        return period ? V::number(vm.addInterval(V(), a[0], method, *period, a.mid(3))) : V();
+        return period ? V::number(vm.addInterval(V(), a[0], method, *period, a.mid(3), once)) : V();
     }
     return {};
 }
 
-// setTimeout(function, delay, arguments...): the function once, after the delay.
+V globalSetInterval(SwfAvm1 &vm, const V &, const Args &a)
+{
+    return addTimer(vm, a, false);
+}
+
 V globalSetTimeout(SwfAvm1 &vm, const V &, const Args &a)
 {
-    if (arg(a, 0).isObject() && a[0].o->isCallable()) {
-        const std::optional<double> period = periodOf(vm, arg(a, 1));
-        return period ? V::number(vm.addInterval(a[0], V(), QString(), *period, a.mid(2), true)) : V();
-    }
-    return {};
+    return addTimer(vm, a, true);
 }
 
 // updateAfterEvent(): the stage is drawn anew after the event anyway.
@@ -268,6 +272,9 @@ void installGlobals(SwfAvm1 &vm, SwfAvm1Object *g)
         {"getVersion", globalGetVersion},
     });
     g->set(QStringLiteral("_global"), V::object(g), K::DontEnum);
+    // Flash Player's own start-up script leaves its work variable behind,
+    // null: every movie reads o as null until it sets one of its own.
+    g->set(QStringLiteral("o"), V::null());
 }
 
 } // namespace vantor::avm1builtins

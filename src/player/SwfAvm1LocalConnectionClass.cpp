@@ -1,7 +1,9 @@
 // LocalConnection: a receiver connects under a name; a sender's send(name,
 // method, arguments...) calls that method of the receiver at the start of
-// the next frame with copies of the arguments, and then tells the sender's
-// onStatus whether one was there.
+// the next frame with copies of the arguments. The sender's onStatus hears
+// "status" just before that call, or "error" where no one was connected
+// under the name at the send or is at the delivery (one that connects in
+// between is not called).
 // A name without a leading underscore is qualified by the movie's domain,
 // which for a movie played from a file is "localhost".
 #include "player/SwfAvm1BuiltinSupport.h"
@@ -27,14 +29,26 @@ QString fullName(const QString &name)
     return name.startsWith(u'_') || name.contains(u':') ? name : QLatin1String(LocalDomain) + u':' + name;
 }
 
-V localConnectionConstructor(SwfAvm1 &vm, const V &self, const Args &)
-{ return vm.constructing() ? self : V(); }
+// Marks an object the constructor made: only such an object connects.
+struct ConnectionState : SwfAvm1NativeState {};
 
-// connect(name): a name of its own for the receiver (no colon in it).
+V localConnectionConstructor(SwfAvm1 &vm, const V &self, const Args &)
+{
+    if (!vm.constructing())
+        return V();
+    if (self.isObject())
+        self.o->state = std::make_unique<ConnectionState>();
+    return self;
+}
+
+// connect(name): a name of its own for the receiver (a text, not converted,
+// with no colon in it); undefined on an object LocalConnection did not make.
 V localConnectionConnect(SwfAvm1 &vm, const V &self, const Args &a)
 {
-    if (!self.isObject() || arg(a, 0).type != V::String || a[0].s.isEmpty() || a[0].s.contains(u':'))
+    if (arg(a, 0).type != V::String || a[0].s.isEmpty() || a[0].s.contains(u':'))
         return V::boolean(false);
+    if (!self.isObject() || !dynamic_cast<ConnectionState *>(self.o->state.get()))
+        return V();
     return V::boolean(vm.connectLocal(fullName(a[0].s), self.o));
 }
 
@@ -106,11 +120,21 @@ void SwfAvm1::closeLocal(SwfAvm1Object *receiver)
     m_localReceivers.removeIf([receiver](const auto &r) { return r.second == receiver; });
 }
 
+SwfAvm1Object *SwfAvm1::localReceiver(const QString &name) const
+{
+    for (const auto &[taken, who] : m_localReceivers)
+        if (sameName(taken, name))
+            return who;
+    return nullptr;
+}
+
 void SwfAvm1::sendLocal(const LocalMessage &m)
 {
     constexpr int MaxMessages = 10000;
-    if (m_localMessages.size() < MaxMessages)
-        m_localMessages.append(m);
+    if (m_localMessages.size() >= MaxMessages)
+        return;
+    m_localMessages.append(m);
+    m_localMessages.last().heard = localReceiver(m.name) != nullptr;
 }
 
 void SwfAvm1::tickLocalConnections()
@@ -119,17 +143,15 @@ void SwfAvm1::tickLocalConnections()
     for (const LocalMessage &m : messages) {
         if (m_aborted)
             return;
-        SwfAvm1Object *receiver = nullptr;
-        for (const auto &[name, who] : m_localReceivers)
-            if (sameName(name, m.name))
-                receiver = who;
-        m_unwind = false;
-        if (receiver)
-            callMethod(SwfAvm1Value::object(receiver), m.method, m.args);
+        SwfAvm1Object *receiver = m.heard ? localReceiver(m.name) : nullptr;
         SwfAvm1Object *info = newObject();
         info->set(QStringLiteral("level"), SwfAvm1Value::string(receiver ? QStringLiteral("status") : QStringLiteral("error")));
         m_unwind = false;
         callMethod(SwfAvm1Value::object(m.sender), QStringLiteral("onStatus"), {SwfAvm1Value::object(info)});
+        m_unwind = false;
+        // The receiver found is called even where the sender's handler closed it.
+        if (receiver)
+            callMethod(SwfAvm1Value::object(receiver), m.method, m.args);
         m_unwind = false;
     }
 }

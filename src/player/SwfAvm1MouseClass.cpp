@@ -1,7 +1,7 @@
 // Mouse: showing and hiding the pointer, and the listeners told of its
 // presses, releases and moves. Mouse broadcasts as AsBroadcaster objects
-// do: its listeners stand in Mouse._listeners, a listener added again keeps
-// its place, removeListener answers whether it was there. The player tells
+// do: its listeners stand in Mouse._listeners, a listener added again moves
+// to the end, removeListener answers whether it was there. The player tells
 // those the list holds when the pointer acts, however they came there.
 #include "player/SwfAvm1BuiltinSupport.h"
 

@@ -36,39 +36,56 @@ V movieClipLoaderConstructor(SwfAvm1 &vm, const V &self, const Args &)
     return self;
 }
 
+// loadClip(url, target): undefined with fewer than two arguments; false for
+// a url that is no text (it is not converted) or a target not found.
 V movieClipLoaderLoadClip(SwfAvm1 &vm, const V &self, const Args &a)
 {
+    if (a.size() < 2)
+        return V();
     SwfAvm1Object *clip;
     int level;
-    if (!self.isObject() || a.size() < 2 || !loadTargetOf(vm, a[1], clip, level))
+    if (!self.isObject() || a[0].type != V::String || !loadTargetOf(vm, a[1], clip, level))
         return V::boolean(false);
-    vm.loadMovie(clip, level, vm.toString(a[0]), self.o);
+    vm.loadMovie(clip, level, a[0].s, self.o);
     return V::boolean(true);
 }
 
-V movieClipLoaderUnloadClip(SwfAvm1 &vm, const V &self, const Args &a)
+// unloadClip(target): undefined with no argument; false for a target not
+// found, a level that holds no movie too.
+V movieClipLoaderUnloadClip(SwfAvm1 &vm, const V &, const Args &a)
 {
+    if (a.isEmpty())
+        return V();
     SwfAvm1Object *clip;
     int level;
-    if (!loadTargetOf(vm, arg(a, 0), clip, level))
+    if (!loadTargetOf(vm, a[0], clip, level) || (!clip && !vm.levelClip(level)))
         return V::boolean(false);
     vm.unloadMovie(clip, level);
     return V::boolean(true);
 }
 
-V movieClipLoaderGetProgress(SwfAvm1 &vm, const V &self, const Args &a)
+// getProgress(target): an object of no class with the target's bytes, empty
+// where a path or level finds nothing; undefined for no argument or
+// another kind of value.
+V movieClipLoaderGetProgress(SwfAvm1 &vm, const V &, const Args &a)
 {
+    if (a.isEmpty())
+        return V();
+    const V &target = a[0];
+    const bool named = target.type == V::String || target.type == V::Number;
     SwfAvm1Object *clip;
     int level;
-    if (!loadTargetOf(vm, arg(a, 0), clip, level))
-        return {};
-    SwfTimelineInstance *c = clip ? clip->clip : vm.levelClip(level);
-    if (!c)
-        return {};
-    const double bytes = double(c->movie().fileBytes);
+    const bool found = loadTargetOf(vm, target, clip, level);
+    if (!found && !named)
+        return V();
+    SwfTimelineInstance *c = !found ? nullptr : clip ? clip->clip : vm.levelClip(level);
     SwfAvm1Object *o = vm.newObject();
-    o->set(QStringLiteral("bytesLoaded"), V::number(bytes));
-    o->set(QStringLiteral("bytesTotal"), V::number(bytes));
+    o->proto = nullptr;
+    if (c) {
+        const double bytes = double(c->movie().fileBytes);
+        o->set(QStringLiteral("bytesLoaded"), V::number(bytes));
+        o->set(QStringLiteral("bytesTotal"), V::number(bytes));
+    }
     return V::object(o);
 }
 

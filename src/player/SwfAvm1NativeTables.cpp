@@ -1,6 +1,7 @@
 // ASnative(table, index) and ASconstructor(table, index): Flash Player numbers
 // its built-in functions in tables (Object 101, Number 106, Boolean 107,
-// Math 200, String 251, Array 252, Sound 500, MovieClip 900 ...). Each entry is the native function of
+// Math 200, String 251, Array 252, Sound 500, MovieClip 900, the filters
+// 1101 … 1111 ...). Each entry is the native function of
 // the member it names, taken as the player built it, so a script that has
 // replaced the member still reaches the original through its number.
 #include "player/SwfAvm1BuiltinSupport.h"
@@ -28,6 +29,18 @@ const NativeTable kTables[] = {
     {100, 0, "escape,unescape,parseInt,parseFloat,trace"},
     {250, 0, "setInterval,clearInterval"},
     {1021, 1, "setTimeout"},
+    {4, 0, "ASSetNative,ASSetNativeAccessor"},
+    {2102, 0,
+     "Camera.prototype.setMode,Camera.prototype.setQuality,Camera.prototype.setKeyFrameInterval,"
+     "Camera.prototype.setMotionLevel,Camera.prototype.setLoopback,Camera.prototype.setCursor"},
+    {2102, 200, "Camera.get"},
+    {2104, 0,
+     "Microphone.prototype.setSilenceLevel,Microphone.prototype.setRate,Microphone.prototype.setGain,"
+     "Microphone.prototype.setUseEchoSuppression,Microphone.prototype.setCodec,Microphone.prototype.setFramesPerPacket,"
+     "Microphone.prototype.setEncodeQuality"},
+    {2104, 200, "Microphone.get"},
+    // The gradient filters share a table: the glow's constructor at 0, the bevel's at 1000.
+    {1108, 1000, "flash.filters.GradientBevelFilter"},
     {101, 0,
      "Object.prototype.watch,Object.prototype.unwatch,Object.prototype.addProperty,Object.prototype.valueOf,"
      "Object.prototype.toString,Object.prototype.hasOwnProperty,Object.prototype.isPrototypeOf,"
@@ -84,6 +97,30 @@ const NativeTable kTables[] = {
      "MovieClip.prototype.getSWFVersion,MovieClip.prototype.attachBitmap,MovieClip.prototype.getRect"},
 };
 
+// A class's table of accessors: its constructor at 0, then the getter and
+// the setter of each property of its prototype in turn (1 and 2, 3 and 4 ...).
+struct AccessorTable {
+    int table;
+    const char *constructor; // a path from the global object
+    const char *properties;
+};
+
+const AccessorTable kAccessorTables[] = {
+    {1101, "flash.filters.DropShadowFilter",
+     "distance,angle,color,alpha,quality,inner,knockout,blurX,blurY,strength,hideObject"},
+    {1102, "flash.filters.BlurFilter", "blurX,blurY,quality"},
+    {1103, "flash.filters.GlowFilter", "color,alpha,quality,inner,knockout,blurX,blurY,strength"},
+    {1107, "flash.filters.BevelFilter",
+     "distance,angle,highlightColor,highlightAlpha,shadowColor,shadowAlpha,quality,strength,knockout,blurX,blurY,"
+     "type"},
+    {1108, "flash.filters.GradientGlowFilter",
+     "distance,angle,colors,alphas,ratios,blurX,blurY,quality,strength,knockout,type"},
+    {1109, "flash.filters.ConvolutionFilter", "matrixX,matrixY,matrix,divisor,bias,preserveAlpha,clamp,color,alpha"},
+    {1110, "flash.filters.ColorMatrixFilter", "matrix"},
+    {1111, "flash.filters.DisplacementMapFilter",
+     "mapBitmap,mapPoint,componentX,componentY,scaleX,scaleY,mode,color,alpha"},
+};
+
 constexpr int ObjectTable = 2, IsConstructing = 0, MathTable = 200;
 
 // What an entry calls, and what `new` on it makes.
@@ -132,6 +169,25 @@ void fill(SwfAvm1Object *global)
     if (map.filled)
         return;
     map.tables.insert(ObjectTable);
+    auto put = [&map](int table, int index, SwfAvm1Object *f) {
+        if (!f || !f->native)
+            return;
+        const SwfAvm1Object::Property *length = f->find(QStringLiteral("length"));
+        map.entries.insert(key(table, index), {f->native, length ? int(length->value.n) : 0, f->instanceKind});
+    };
+    for (const AccessorTable &t : kAccessorTables) {
+        map.tables.insert(t.table);
+        SwfAvm1Object *made = nativeAt(global, QString::fromLatin1(t.constructor));
+        put(t.table, 0, made);
+        const SwfAvm1Object::Property *proto = made ? made->find(QStringLiteral("prototype")) : nullptr;
+        const QStringList properties = QString::fromLatin1(t.properties).split(u',');
+        for (int i = 0; i < properties.size(); ++i) {
+            const SwfAvm1Object::Property *p =
+                proto && proto->value.isObject() ? proto->value.o->find(properties[i]) : nullptr;
+            put(t.table, 2 * i + 1, p ? p->getter : nullptr);
+            put(t.table, 2 * i + 2, p ? p->setter : nullptr);
+        }
+    }
     for (const NativeTable &t : kTables) {
         map.tables.insert(t.table);
         const QStringList members = QString::fromLatin1(t.members).split(u',');
@@ -194,6 +250,85 @@ SwfAvm1Object *nativeFunction(SwfAvm1 &vm, const Args &a)
     return f;
 }
 
+// The version a name of ASSetNative's list is seen from, written before it
+// ("6setMode"); the name is cut after it. A "1" not followed by "0" is cut
+// and sets nothing.
+int versionFlagOf(QString &name)
+{
+    static const struct {
+        char digit;
+        int flag;
+    } digits[] = {{'6', OnlyFromSwf6}, {'7', OnlyFromSwf7}, {'8', OnlyFromSwf8}, {'9', 1 << 13}};
+    constexpr int Swf10 = OnlyFromSwf10;
+    if (name.isEmpty())
+        return 0;
+    for (const auto &d : digits)
+        if (name[0] == QLatin1Char(d.digit)) {
+            name.remove(0, 1);
+            return d.flag;
+        }
+    if (name[0] != u'1')
+        return 0;
+    name.remove(0, 1);
+    if (!name.startsWith(u'0'))
+        return 0;
+    name.remove(0, 1);
+    return Swf10;
+}
+
+V globalASnative(SwfAvm1 &vm, const V &, const Args &a);
+
+// ASSetNative(object, table, "a,b,...", first) puts ASnative(table, first),
+// (table, first + 1) ... on the object under those names (a name made
+// anew gets the version its digit says, and no other flag);
+// ASSetNativeAccessor makes each name a property of the getter and setter
+// of two numbers in turn. Fewer than three arguments do nothing.
+V setNatives(SwfAvm1 &vm, const Args &a, bool accessors)
+{
+    constexpr int ArgumentsNeeded = 3;
+    if (a.size() < ArgumentsNeeded)
+        return V();
+    const int table = vm.toInt32(a[1]);
+    const QString names = vm.toString(a[2]);
+    int index = a.size() > ArgumentsNeeded ? vm.toInt32(a[ArgumentsNeeded]) : 0;
+    SwfAvm1Object *o = selfObject(a[0]);
+    auto native = [&vm, table, &index] { return globalASnative(vm, V(), {V::number(table), V::number(index++)}); };
+    for (QString name : names.split(u',')) {
+        if (vm.throwing() || vm.aborted())
+            break;
+        const int flag = versionFlagOf(name);
+        if (!accessors) {
+            const V f = native();
+            if (!o || name.isEmpty())
+                continue;
+            const bool had = o->find(name) != nullptr;
+            vm.setMember(V::object(o), name, f);
+            if (SwfAvm1Object::Property *p = had ? nullptr : o->find(name))
+                p->flags |= flag;
+            continue;
+        }
+        const V get = native(), set = native();
+        if (!o || name.isEmpty() || !get.isObject())
+            continue;
+        SwfAvm1Object::Property *held = o->find(name);
+        SwfAvm1Object::Property &p = held ? *held : o->set(name, V());
+        p.getter = get.o;
+        p.setter = set.isObject() ? set.o : nullptr;
+        p.flags |= flag;
+    }
+    return V();
+}
+
+V globalASSetNative(SwfAvm1 &vm, const V &, const Args &a)
+{
+    return setNatives(vm, a, false);
+}
+
+V globalASSetNativeAccessor(SwfAvm1 &vm, const V &, const Args &a)
+{
+    return setNatives(vm, a, true);
+}
+
 V globalASnative(SwfAvm1 &vm, const V &, const Args &a)
 {
     // Exactly two arguments: a third, like a missing second, finds nothing.
@@ -219,6 +354,8 @@ V globalASconstructor(SwfAvm1 &vm, const V &, const Args &a)
 
 void installNativeTables(SwfAvm1 &vm, SwfAvm1Object *g)
 {
+    vm.method(g, "ASSetNative", globalASSetNative, 4);
+    vm.method(g, "ASSetNativeAccessor", globalASSetNativeAccessor, 4);
     fill(g);
     vm.method(g, "ASnative", globalASnative, 2);
     vm.method(g, "ASconstructor", globalASconstructor, 2);

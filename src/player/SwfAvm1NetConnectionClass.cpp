@@ -83,10 +83,20 @@ V netConnectionClose(SwfAvm1 &, const V &self, const Args &)
     return V();
 }
 
+// A connection to nothing tells its address as the text "null", its
+// protocol as "rtmp"; one to a server its address and no protocol.
 V netConnectionUri(SwfAvm1 &, const V &self, const Args &)
 {
     const ConnectionState *c = connectionOf(self);
+    if (c && c->local)
+        return V::string(QStringLiteral("null"));
     return c && !c->uri.isEmpty() ? V::string(c->uri) : V();
+}
+
+V netConnectionProtocol(SwfAvm1 &, const V &self, const Args &)
+{
+    const ConnectionState *c = connectionOf(self);
+    return c && c->local ? V::string(QStringLiteral("rtmp")) : V();
 }
 
 V netConnectionIsConnected(SwfAvm1 &, const V &self, const Args &)
@@ -105,6 +115,7 @@ void installNetConnection(SwfAvm1 &vm, SwfAvm1Object *g)
         {"connect", netConnectionConnect, 1}, {"call", netConnectionCall, 2}, {"close", netConnectionClose},
     });
     nativeProperty(vm, np, "uri", netConnectionUri);
+    nativeProperty(vm, np, "protocol", netConnectionProtocol);
     nativeProperty(vm, np, "isConnected", netConnectionIsConnected);
 }
 

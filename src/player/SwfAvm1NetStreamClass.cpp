@@ -5,7 +5,10 @@
 // the start, its script data at time 0 (onMetaData), a full buffer once the
 // file is read; later script data (onCuePoint ...) as its time passes; when
 // its last tag's time has passed, the buffer's flush, the stop and the empty
-// buffer, the stream then held at its end; a seek is told on the next frame.
+// buffer, the stream then held at its end. A seek is made on the next frame,
+// told first (whether or not a file plays), and goes to the last key frame
+// at or before the time asked when that is behind the stream's time, else to
+// the first at or after it; with none that way, to the file's first or last tag.
 // A file that cannot be read (or is no FLV) is not found.
 #include "player/SwfAvm1BuiltinSupport.h"
 
@@ -17,6 +20,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace vantor::avm1builtins {
 
@@ -37,10 +41,11 @@ struct StreamState : SwfAvm1NativeState {
     qint64 bytes = 0;
     double startedAt = 0; // the clock's time at the file's time 0
     double duration = 0;  // ms: the time of its last tag
+    double firstTag = 0;  // ms: the time of its first tag
     double pausedAt = -1; // the clock's time it was paused at, -1 while it plays
     double time = 0;      // ms: where the file has got to
     bool ended = false;   // told its stop: held at its end until sought or played again
-    bool seekNotify = false;
+    std::optional<double> queuedSeek; // ms: the time a seek asked for, made on the next frame
     std::vector<ScriptTag> scripts; // by time
     size_t nextScript = 0;          // the first not yet told
     int played = 0;                 // counts play() and close(): a handler that replays stops the telling
@@ -58,8 +63,8 @@ StreamState *streamOf(const V &self)
 }
 
 // How long an FLV plays in milliseconds (the time of its last tag), or -1
-// for what is no FLV; its script data tags by time.
-double scanFlv(const QByteArray &data, std::vector<ScriptTag> &scripts)
+// for what is no FLV; its script data tags by time and its first tag's time.
+double scanFlv(const QByteArray &data, std::vector<ScriptTag> &scripts, double &first)
 {
     constexpr int HeaderMinimum = 9, TagHeader = 11, PreviousSize = 4, ScriptDataTag = 18, TagTypeMask = 0x1F;
     scripts.clear();
@@ -68,16 +73,20 @@ double scanFlv(const QByteArray &data, std::vector<ScriptTag> &scripts)
     const auto *p = reinterpret_cast<const uchar *>(data.constData());
     qint64 at = qint64(qFromBigEndian<quint32>(p + 5)) + PreviousSize;
     double last = 0;
+    first = -1;
     while (at >= 0 && at + TagHeader <= data.size()) {
         const qint64 size = (qint64(p[at + 1]) << 16) | (p[at + 2] << 8) | p[at + 3];
         const quint32 time = (quint32(p[at + 7]) << 24) | (quint32(p[at + 4]) << 16) | (p[at + 5] << 8) | p[at + 6];
         last = qMax(last, double(time));
+        if (first < 0)
+            first = double(time);
         if ((p[at] & TagTypeMask) == ScriptDataTag && at + TagHeader + size <= data.size())
             scripts.push_back({double(time), data.mid(at + TagHeader, size)});
         at += TagHeader + size + PreviousSize;
     }
     std::stable_sort(scripts.begin(), scripts.end(),
                      [](const ScriptTag &a, const ScriptTag &b) { return a.time < b.time; });
+    first = qMax(first, 0.0);
     return last;
 }
 
@@ -127,7 +136,47 @@ void tellScripts(SwfAvm1 &vm, SwfAvm1Object *stream, double upTo, int played)
     }
 }
 
-// Each frame: a seek made since is told, the video shows the file's time
+// Makes the seek asked for since the last frame: tells it, then moves a
+// playing file to its key frame that way. False when a handler played or
+// closed the stream (or replaced it) meanwhile.
+bool makeQueuedSeek(SwfAvm1 &vm, SwfAvm1Object *stream)
+{
+    StreamState *s = streamOf(V::object(stream));
+    if (!s || !s->queuedSeek)
+        return s != nullptr;
+    const double to = *std::exchange(s->queuedSeek, std::nullopt);
+    const int played = s->played;
+    tellStatus(vm, stream, "status", "NetStream.Seek.Notify");
+    if (!(s = streamOf(V::object(stream))) || s->played != played)
+        return false;
+    if (!s->ticker || to == s->time)
+        return true;
+    // NaN asks for no time: the next key frame from where the stream is.
+    const bool back = s->time > to;
+    double ms = s->feed->keyFrameToward(std::isnan(to) ? s->time : to, back);
+    if (ms < 0)
+        ms = back ? s->firstTag : s->duration;
+    const double now = s->pausedAt >= 0 ? s->pausedAt : vm.clockTime();
+    s->startedAt = now - ms;
+    s->time = ms;
+    s->feed->setTime(ms);
+    s->ended = false;
+    // Script data before the new time has passed; after it comes again.
+    s->nextScript = size_t(std::upper_bound(s->scripts.begin(), s->scripts.end(), ms,
+                                            [](double t, const ScriptTag &tag) { return t < tag.time; })
+                           - s->scripts.begin());
+    return true;
+}
+
+// The next frame after a seek of a stream that plays nothing: it is told.
+V seekTick(SwfAvm1 &vm, const V &, const Args &a)
+{
+    if (SwfAvm1Object *stream = selfObject(arg(a, 0)))
+        makeQueuedSeek(vm, stream);
+    return V();
+}
+
+// Each frame: a seek asked for since is made, the video shows the file's time
 // and the script data up to it is told; past its last tag it ends, held there.
 V streamTick(SwfAvm1 &vm, const V &, const Args &a)
 {
@@ -136,11 +185,8 @@ V streamTick(SwfAvm1 &vm, const V &, const Args &a)
     if (!s)
         return V();
     const int played = s->played;
-    if (std::exchange(s->seekNotify, false)) {
-        tellStatus(vm, stream, "status", "NetStream.Seek.Notify");
-        if (!(s = streamOf(arg(a, 0))) || s->played != played)
-            return V();
-    }
+    if (!makeQueuedSeek(vm, stream) || !(s = streamOf(arg(a, 0))) || s->played != played)
+        return V();
     s->time = streamTime(vm, s);
     s->feed->setTime(s->time);
     tellScripts(vm, stream, s->time, played);
@@ -161,7 +207,8 @@ void deliverStream(SwfAvm1 &vm, SwfAvm1Object *into, const QByteArray &data, boo
     if (!s)
         return;
     std::vector<ScriptTag> scripts;
-    const double duration = ok ? scanFlv(data, scripts) : -1;
+    double first = 0;
+    const double duration = ok ? scanFlv(data, scripts, first) : -1;
     if (duration < 0) {
         tellStatus(vm, into, "error", "NetStream.Play.StreamNotFound");
         return;
@@ -171,10 +218,11 @@ void deliverStream(SwfAvm1 &vm, SwfAvm1Object *into, const QByteArray &data, boo
     s->feed->setFlv(data);
     s->startedAt = vm.clockTime();
     s->duration = duration;
+    s->firstTag = first;
     s->pausedAt = -1;
     s->time = 0;
     s->ended = false;
-    s->seekNotify = false;
+    s->queuedSeek.reset();
     s->scripts = std::move(scripts);
     s->nextScript = 0;
     stopTimer(vm, s);
@@ -206,6 +254,7 @@ V netStreamPlay(SwfAvm1 &vm, const V &self, const Args &a)
         return V();
     stopTimer(vm, s);
     ++s->played;
+    s->queuedSeek.reset();
     vm.loadFile(self.o, vm.toString(a[0]), deliverStream);
     return V();
 }
@@ -216,7 +265,7 @@ V netStreamClose(SwfAvm1 &vm, const V &self, const Args &)
     if (StreamState *s = streamOf(self)) {
         stopTimer(vm, s);
         ++s->played;
-        s->seekNotify = false;
+        s->queuedSeek.reset();
         s->time = 0;
     }
     return V();
@@ -256,14 +305,27 @@ V netStreamBufferLength(SwfAvm1 &, const V &self, const Args &)
     return V::number(qMin(s->bufferTime, left));
 }
 
-// pause(): toggles; pause(true) holds the file where it is, pause(false) goes on.
+// pause(): toggles; pause(true) holds the file where it is and tells
+// onStatus so (whether or not a file plays), pause(false) goes on.
 V netStreamPause(SwfAvm1 &vm, const V &self, const Args &a)
 {
     StreamState *s = streamOf(self);
-    if (!s || !s->ticker)
+    if (!s)
         return V();
+    const bool toggles = a.isEmpty() || arg(a, 0).type == V::Undefined;
     const bool paused = s->pausedAt >= 0;
-    const bool pause = a.isEmpty() || arg(a, 0).type == V::Undefined ? !paused : vm.toBool(a[0]);
+    const bool pause = toggles ? !paused : vm.toBool(a[0]);
+    if (!toggles && pause) {
+        SwfAvm1Object *info = vm.newObject();
+        info->set(QStringLiteral("description"), V::string(QStringLiteral("Pausing")));
+        info->set(QStringLiteral("level"), V::string(QStringLiteral("status")));
+        info->set(QStringLiteral("code"), V::string(QStringLiteral("NetStream.Pause.Notify")));
+        vm.callMethod(self, QStringLiteral("onStatus"), {V::object(info)});
+        if (!(s = streamOf(self)))
+            return V();
+    }
+    if (!s->ticker)
+        return V();
     if (pause && !paused) {
         s->pausedAt = vm.clockTime();
     } else if (!pause && paused) {
@@ -274,28 +336,21 @@ V netStreamPause(SwfAvm1 &vm, const V &self, const Args &a)
     return V();
 }
 
-// seek(seconds): the file goes on from its key frame closest to that time
-// (within its length).
+// seek(seconds): asks for the time, made on the next frame (the stream's
+// time is the one it had until then), even while paused or before a file comes.
 V netStreamSeek(SwfAvm1 &vm, const V &self, const Args &a)
 {
     StreamState *s = streamOf(self);
-    const double to = vm.toNumber(arg(a, 0));
-    if (!s || !s->ticker || std::isnan(to))
+    if (!s)
         return V();
-    // A file read from beside the movie is sought to its key frame closest
-    // to the time asked, as progressive video is.
     constexpr double MsPerSecond = 1000;
-    const double ms = qBound(0.0, s->feed->nearestKeyFrame(qBound(0.0, to * MsPerSecond, s->duration)), s->duration);
-    const double now = s->pausedAt >= 0 ? s->pausedAt : vm.clockTime();
-    s->startedAt = now - ms;
-    s->time = ms;
-    s->feed->setTime(ms);
-    s->ended = false;
-    s->seekNotify = true;
-    // Script data before the new time has passed; after it comes again.
-    s->nextScript = size_t(std::upper_bound(s->scripts.begin(), s->scripts.end(), ms,
-                                            [](double t, const ScriptTag &tag) { return t < tag.time; })
-                           - s->scripts.begin());
+    const double to = vm.toNumber(arg(a, 0)) * MsPerSecond;
+    if (!(s = streamOf(self))) // the conversion may have run a script
+        return V();
+    const bool waiting = s->queuedSeek.has_value();
+    s->queuedSeek = to;
+    if (!s->ticker && !waiting)
+        vm.addInterval(V::object(vm.newNative(seekTick)), V(), QString(), 0, {self}, true);
     return V();
 }
 

@@ -26,6 +26,9 @@ void installPrintJob(SwfAvm1 &vm, SwfAvm1Object *g)
     installMethods(vm, pp, {
         {"start", answerFalse}, {"addPage", answerFalse, 4}, {"send", answerNothing},
     });
+    // The methods are hidden, fixed and seen from SWF 7 on.
+    for (const char *name : {"start", "addPage", "send"})
+        pp->find(QString::fromLatin1(name))->flags |= SwfAvm1Object::DontDelete | OnlyFromSwf7;
     // Enumerable, as Flash Player lists them; made in the reverse of the order a loop sees.
     for (const char *name : {"paperHeight", "paperWidth", "pageHeight", "pageWidth", "orientation"})
         nativeProperty(vm, pp, name, printJobNoSize, nullptr, SwfAvm1Object::DontDelete);

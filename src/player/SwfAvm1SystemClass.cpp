@@ -185,8 +185,11 @@ void installSystem(SwfAvm1 &vm, SwfAvm1Object *g)
     nativeProperty(vm, security, "sandboxType", systemSandboxType);
     installMethods(vm, security, {
         {"allowDomain", answerNothing, 1}, {"allowInsecureDomain", answerNothing, 1},
-        {"loadPolicyFile", answerNothing, 1},
+        {"loadPolicyFile", answerNothing, 1}, {"escapeDomain", answerNothing, 1},
+        {"PolicyFileResolver", answerNothing},
     });
+    // No dialog to choose a local movie's path: nothing is told.
+    nativeProperty(vm, security, "chooseLocalSwfPath", answerNothing);
 }
 
 } // namespace vantor::avm1builtins

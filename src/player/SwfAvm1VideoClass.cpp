@@ -111,6 +111,7 @@ void installVideo(SwfAvm1 &vm, SwfAvm1Object *g)
 {
     SwfAvm1Object *proto = classPrototype(vm, g, "Video", videoConstructor);
     vm.method(proto, "attachVideo", videoAttach, 1);
+    proto->find(QStringLiteral("attachVideo"))->flags |= SwfAvm1Object::DontDelete | OnlyFromSwf6;
     vm.method(proto, "clear", videoClear);
     nativeProperty(vm, proto, "smoothing", videoSmoothing, setVideoSmoothing);
     nativeProperty(vm, proto, "deblocking", videoDeblocking, setVideoDeblocking);

@@ -19,8 +19,12 @@ constexpr qsizetype MaxPendingBytes = 16 * 1024 * 1024;
 // A movie played from a file is its own host under this name.
 const char *const OwnHost = "localhost";
 
+// How long a connection may take, in milliseconds, until a script says otherwise.
+constexpr double DefaultTimeout = 20000;
+
 struct SocketState : SwfAvm1NativeState {
     int connection = NotConnected;
+    double timeout = DefaultTimeout; // kept as a 32-bit unsigned number
     bool connected = false; // onConnect(true) was heard
     QByteArray pending;     // a message not yet ended by its 0 byte
 };
@@ -76,7 +80,7 @@ V socketConnect(SwfAvm1 &vm, const V &self, const Args &a)
 {
     SocketState *s = stateOf(self);
     if (!s)
-        return V::boolean(false);
+        return V();
     drop(vm, self.o, *s);
     const V host = arg(a, 0);
     const QString name = host.type == V::Undefined || host.type == V::Null ? QString::fromLatin1(OwnHost)
@@ -106,6 +110,22 @@ V socketClose(SwfAvm1 &vm, const V &self, const Args &)
 {
     if (SocketState *s = stateOf(self))
         drop(vm, self.o, *s);
+    return V();
+}
+
+V socketTimeout(SwfAvm1 &, const V &self, const Args &)
+{
+    const SocketState *s = stateOf(self);
+    return s ? V::number(s->timeout) : V();
+}
+
+V socketSetTimeout(SwfAvm1 &vm, const V &self, const Args &a)
+{
+    if (stateOf(self)) {
+        const double t = double(quint32(vm.toInt32(arg(a, 0))));
+        if (SocketState *s = stateOf(self)) // the conversion may have run a script
+            s->timeout = t;
+    }
     return V();
 }
 
@@ -147,7 +167,10 @@ void installXmlSocket(SwfAvm1 &vm, SwfAvm1Object *g)
     SwfAvm1Object *sp = classPrototype(vm, g, "XMLSocket", socketConstructor);
     installMethods(vm, sp, {
         {"connect", socketConnect, 2}, {"send", socketSend, 1}, {"close", socketClose}, {"onData", socketOnData, 1},
+        // The other handlers are there, doing nothing, until a script gives its own.
+        {"onConnect", answerNothing}, {"onClose", answerNothing}, {"onXML", answerNothing},
     });
+    nativeProperty(vm, sp, "timeout", socketTimeout, socketSetTimeout, 0);
 }
 
 } // namespace vantor::avm1builtins

@@ -82,15 +82,18 @@ void SwfVideoFeed::setFlv(const QByteArray &data)
                      [](const Frame &a, const Frame &b) { return a.time < b.time; });
 }
 
-double SwfVideoFeed::nearestKeyFrame(double ms) const
+double SwfVideoFeed::keyFrameToward(double ms, bool back) const
 {
-    double best = ms, distance = -1;
-    for (const Frame &f : m_frames)
-        if (f.key && (distance < 0 || std::abs(f.time - ms) < distance)) {
-            best = f.time;
-            distance = std::abs(f.time - ms);
-        }
-    return best;
+    double found = -1;
+    for (const Frame &f : m_frames) {
+        if (!f.key)
+            continue;
+        if (back && f.time <= ms)
+            found = f.time;
+        else if (!back && f.time >= ms)
+            return f.time;
+    }
+    return found;
 }
 
 int SwfVideoFeed::frameAt() const

@@ -34,9 +34,9 @@ public:
     // The stream's time in ms: the frame shown is the last at or before it.
     void setTime(double ms) { m_time = ms; }
     double time() const { return m_time; }
-    // The time (ms) of the key frame closest to a time, the earlier of two
-    // as close; the time itself when the stream has no key frame.
-    double nearestKeyFrame(double ms) const;
+    // The time (ms) of the last key frame at or before a time (back true) or
+    // of the first at or after it; -1 when there is none that way.
+    double keyFrameToward(double ms, bool back) const;
     // The number of the frame shown at the stream's time; -1 before the first.
     int frameAt() const;
     // The picture at the stream's time, cropped as the stream asks; null

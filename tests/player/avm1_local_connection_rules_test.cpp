@@ -2,8 +2,9 @@
 // name (case-blind; a name without "_" is qualified by the domain,
 // "localhost" for a movie played from a file); send answers whether it
 // could send, and at the next frame the receiver's method runs with AMF0
-// copies of the arguments (40 KB of them at most), then the sender's
-// onStatus hears "status", or "error" where no one is connected under the name.
+// copies of the arguments (40 KB of them at most), just after the sender's
+// onStatus hears "status"; it hears "error" where no one was connected under
+// the name at the send or is at the delivery.
 // Its tables of scripts are in cases/avm1_local_connection_rules.cases.
 #include "Avm1Support.h"
 
@@ -41,8 +42,8 @@ TEST(Avm1LocalConnectionRules, TheReceiverRunsAtTheNextFrameAndTheSenderHearsHow
                          "var s = new LocalConnection(); s.onStatus = function (info) { trace('status ' + info.level); };"
                          "s.send('chan', 'm', 1, 'two'); s.send('localhost:chan', 'm', 3, 4); s.send('_open', 'm');"
                          "s.send('localhost:_open', 'm'); s.send('nobody', 'm'); trace('sent');";
-    expectPlayed(script, {"sent", "m 1 two true", "status status", "m 3 4 true", "status status", "open",
-                          "status status", "status error", "status error"});
+    expectPlayed(script, {"sent", "status status", "m 1 two true", "status status", "m 3 4 true", "status status",
+                          "open", "status error", "status error"});
 }
 
 TEST(Avm1LocalConnectionRules, TheReceiverGetsCopiesAsTheyWereAtTheSend)
@@ -82,5 +83,22 @@ TEST(Avm1LocalConnectionRules, ASenderOfTheSameDomainIsNotAskedAbout)
                          "r.m = function () { trace('m'); };"
                          "var s = new LocalConnection(); s.onStatus = function (info) { trace(info.level); };"
                          "s.send('chan', 'm'); trace(typeof LocalConnection.prototype.allowDomain);";
-    expectPlayed(script, {"undefined", "m", "status"});
+    expectPlayed(script, {"undefined", "status", "m"});
+}
+
+TEST(Avm1LocalConnectionRules, WhoIsConnectedIsJudgedAtTheSendAndAgainAtTheDelivery)
+{
+    // Connected only after the send: not called, the sender hears an error.
+    const char *late = "var s = new LocalConnection(); var r = new LocalConnection();"
+                       "r.m = function (x) { trace('m ' + x); };"
+                       "s.onStatus = function (info) { trace(info.level); };"
+                       "s.send('late', 'm', 1); r.connect('late'); s.send('late', 'm', 2);";
+    expectPlayed(late, {"error", "status", "m 2"});
+    // Closed by the sender's handler: the receiver found is still called,
+    // and a message after it finds no one.
+    const char *closed = "var s = new LocalConnection(); var r = new LocalConnection(); r.connect('c');"
+                         "r.m = function (x) { trace('m ' + x); };"
+                         "s.onStatus = function (info) { trace(info.level); r.close(); };"
+                         "s.send('c', 'm', 3); s.send('c', 'm', 4);";
+    expectPlayed(closed, {"status", "m 3", "error"});
 }

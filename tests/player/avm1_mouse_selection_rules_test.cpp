@@ -24,7 +24,7 @@ QByteArray variableField(int id, const char *variable)
 
 TEST(Avm1MouseRules, ListenersHearPressesMovesAndReleasesInTheOrderAdded)
 {
-    // A listener added again keeps its place; one removed hears nothing.
+    // A listener added again moves to the end; one removed hears nothing.
     const char *script = "function hears(name) { var o = {};"
                          " o.onMouseDown = function () { trace(name + ' down'); };"
                          " o.onMouseMove = function () { trace(name + ' move'); };"
@@ -40,7 +40,7 @@ TEST(Avm1MouseRules, ListenersHearPressesMovesAndReleasesInTheOrderAdded)
         p.pointerMove(QPointF(10, 10));
         p.pointerPress(QPointF(10, 10));
         p.pointerRelease(QPointF(10, 10));
-        EXPECT_EQ(r.out, (QStringList{"a move", "b move", "a down", "b down", "a up", "b up"})) << "SWF " << version;
+        EXPECT_EQ(r.out, (QStringList{"b move", "a move", "b down", "a down", "b up", "a up"})) << "SWF " << version;
         EXPECT_EQ(p.scriptError(), QString());
     }
 }

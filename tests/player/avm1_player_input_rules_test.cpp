@@ -121,7 +121,7 @@ TEST(SwfAvm1PlayerInputRules, ThePlayerTellsWhatKeyListenersHoldWhenAKeyGoesDown
          " _global.Key = k;", "new down"},
         {"Key.addListener(hears('a')); Key._listeners.push(5); Key._listeners.push(hears('b'));", "a down|b down"},
         {"Key.addListener(hears('a')); Key._listeners = 'a';", ""},
-        {"var a = hears('a'); Key.addListener(a); Key.addListener(hears('b')); Key.addListener(a);", "a down|b down"},
+        {"var a = hears('a'); Key.addListener(a); Key.addListener(hears('b')); Key.addListener(a);", "b down|a down"},
     };
     for (int v = 6; v <= kLastTableVersion; ++v)
         for (const auto &row : rows) {

@@ -87,11 +87,13 @@ TEST(SwfAvm1SystemRules, KeyWithoutAKey)
         trace(Key.removeListener(l) + " " + Key.removeListener(l) + " " + Key._listeners.length);
         trace(Key.removeListener() + " " + typeof Key.broadcastMessage);
     )";
+    // The broadcaster's methods are seen from SWF 6 on.
     for (int version = 5; version <= 8; ++version)
         EXPECT_EQ(tracedIn(QString::fromLatin1(script), version),
                   (QStringList{"0 0 number number", "false,false,false,false,false,false,false,false,false",
-                               "false,false,false,false", "8,20,17,46,40,35,13,27,36,45,37,34,33,39,16,32,9,38,18", "18", "0",
-                               "true", "true 1 true", "true false 0", "false function"}))
+                               "false,false,false,false", "8,20,17,46,40,35,13,27,36,45,37,34,33,39,16,32,9,38,18", "18", "0"}
+                   + (version < 6 ? QStringList{"undefined", " 0 false", "  0", " undefined"}
+                                  : QStringList{"true", "true 1 true", "true false 0", "false function"})))
             << "SWF " << version;
 }
 
@@ -129,6 +131,6 @@ TEST(SwfAvm1SystemRules, StageMembersByKindAndCase)
         EXPECT_EQ(tracedIn(QString::fromLatin1(script), version),
                   (QStringList{"100 50 number showAll [] true", "100 50", "noScale", "showAll", "showAll", "exactFit", "noBorder",
                                "showAll", "LT", "RB", "[]", "LTRB", "false", version < 7 ? "false" : "true", "true",
-                               "true", "0", "normal", "fullScreen", "fullScreen", "normal"}))
+                               version < 6 ? "undefined" : "true", "0", "normal", "fullScreen", "fullScreen", "normal"}))
             << "SWF " << version;
 }

@@ -105,6 +105,25 @@ TEST(SwfAvm1System, FileReferenceBrowseAnswersAsCancelledAfterTheFrame)
               (QStringList{"true", "after browse", "undefined", "cancelled true"}));
 }
 
+TEST(SwfAvm1System, FileReferenceListBrowseAnswersAsCancelledToTheListenersOfThePrototype)
+{
+    // The listeners stand in the prototype's list, shared by every list
+    // object; fileList is an empty array of each object's own.
+    const char *script = R"(
+        var f = new flash.net.FileReferenceList();
+        var g = new flash.net.FileReferenceList();
+        var l = new Object();
+        l.onCancel = function(list) { trace("cancelled " + (list == f)); };
+        f.addListener(l);
+        trace(typeof f.fileList + " " + f.fileList.length + " " + (f.fileList == g.fileList));
+        trace(g._listeners.length + " " + (f.addListener == AsBroadcaster.addListener));
+        trace(f.browse([]) + " " + typeof f.browse("x"));
+        trace(f.browse());
+    )";
+    EXPECT_EQ(traced(QString::fromLatin1(script), 8),
+              (QStringList{"object 0 false", "1 true", "false undefined", "true", "cancelled true"}));
+}
+
 TEST(SwfAvm1System, TheSandboxIsLocalWithFiles)
 {
     EXPECT_EQ(traced(QStringLiteral("trace(System.security.sandboxType);"), 8), QStringList{"localWithFile"});

@@ -422,20 +422,21 @@ TEST(SwfAvm1Timeline, TimeoutsRunOnceFromSwf8)
         ASSERT_TRUE(p.loadBytes(rootFrames(
             {compiled("trace(typeof setTimeout); if (typeof setTimeout == \"function\") {"
                       "setTimeout(function (s) { trace(s); }, 0, \"once\");"
+                      "var o = {m: function (s) { trace(s + ' ' + (this == o)); }}; setTimeout(o, 'm', 0, 'method');"
                       "var gone = setTimeout(function () { trace(\"cleared\"); }, 0); clearTimeout(gone); } stop();",
                       v)},
             {}, v)));
         for (int i = 0; i < 4; ++i)
             p.advance();
-        EXPECT_EQ(r.out, v >= 8 ? QStringList({"function", "once"}) : QStringList({"undefined"})) << "SWF " << v;
+        EXPECT_EQ(r.out, v >= 8 ? QStringList({"function", "once", "method true"}) : QStringList({"undefined"})) << "SWF " << v;
     }
 }
 
 TEST(SwfAvm1Timeline, LocalConnectionCallsTheReceiverAtTheNextFrame)
 {
     // A name is one receiver's (case-blind, no colon); send refuses LocalConnection's own
-    // methods; at the next frame the receiver's method runs, then the sender's onStatus
-    // hears "status", or "error" where no one listens.
+    // methods; at the next frame the sender's onStatus hears "status" and then the
+    // receiver's method runs, or it hears "error" where no one listens.
     const int v = 8;
     SwfPlayer p;
     Recorder r;
@@ -452,7 +453,7 @@ TEST(SwfAvm1Timeline, LocalConnectionCallsTheReceiverAtTheNextFrame)
     for (int i = 0; i < 3; ++i)
         p.advance();
     EXPECT_EQ(r.out, QStringList({"true", "false", "false", "false", "false", "true", "true", "false", "false",
-                                  "localhost", "sent", "hello 1 two true", "status status", "status error"}));
+                                  "localhost", "sent", "status status", "hello 1 two true", "status error"}));
     EXPECT_EQ(p.scriptError(), QString());
 }
 

@@ -246,7 +246,7 @@ TEST(Avm1VideoRules, TimeBytesPauseSeekAndTheEnd)
     // Each step runs on the frame after the test asks for it (go).
     const char *steps[] = {
         "trace('playing ' + (ns.time > 0) + ' ' + ns.bufferLength); ns.pause(true); held = ns.time;",
-        "trace('held ' + (ns.time == held)); ns.seek(0.25); trace('sought ' + ns.time);",
+        "trace('held ' + (ns.time == held)); ns.seek(0.25); trace('sought ' + (ns.time == held));",
         "ns.pause(false);",
         "trace('end ' + ns.time + ' ' + ns.bufferLength); ns.seek(0); trace('rewound ' + ns.time);",
         "trace('still ' + ns.time); ns.pause();",
@@ -269,10 +269,10 @@ TEST(Avm1VideoRules, TimeBytesPauseSeekAndTheEnd)
         QStringList told; // by the step and the frames after it
         QRgb colour;      // shown then
     } expected[] = {
-        {0, {"playing true 0.1"}, Red}, // the buffer holds its time's worth
-        {3, {"held true", "sought 0.25", "NetStream.Seek.Notify"}, Green},
+        {0, {"playing true 0.1", "NetStream.Pause.Notify"}, Red}, // the buffer holds its time's worth
+        {3, {"held true", "sought true", "NetStream.Seek.Notify"}, Green}, // made on the next frame
         {0, {"NetStream.Buffer.Flush", "NetStream.Play.Stop", "NetStream.Buffer.Empty"}, Blue},
-        {0, {"end 0.5 0", "rewound 0", "NetStream.Seek.Notify"}, Red}, // sought, it stays held
+        {0, {"end 0.5 0", "rewound 0.5", "NetStream.Seek.Notify"}, Red}, // sought, it stays held
         {0, {"still 0", "NetStream.Buffer.Flush", "NetStream.Play.Stop", "NetStream.Buffer.Empty"}, Blue},
         {0, {"closed 0"}, Blue}, // the last picture stays
     };
@@ -333,7 +333,7 @@ TEST(Avm1VideoRules, AnEmbeddedVideosWidthAndHeightAreItsFramesOwn)
     EXPECT_EQ(r.out, QStringList{"16x32"});
 }
 
-TEST(Avm1VideoRules, ASeekGoesToTheKeyFrameClosestToTheTimeAsked)
+TEST(Avm1VideoRules, ASeekGoesToTheKeyFrameOnTheWayItMoves)
 {
     // Key frames at 0 (red) and 300 ms (green), frames between that change nothing.
     VideoMovie m;
@@ -343,23 +343,42 @@ TEST(Avm1VideoRules, ASeekGoesToTheKeyFrameClosestToTheTimeAsked)
                                            {VideoTag, 300, screenFrame(VideoWidth, VideoHeight, Green, true)},
                                            {VideoTag, 400, screenFrame(VideoWidth, VideoHeight, Green, false)}}));
     ASSERT_TRUE(m.start(kStream + QStringLiteral(
-                                      "ns.onStatus = undefined; ns.play('clip.flv');"
-                                      "onEnterFrame = function () { if (to != undefined) { ns.pause(true);"
-                                      " ns.seek(Number(to)); trace(to + ' ' + ns.time); to = undefined; } };")));
+                                      "ns.onStatus = function (info) { trace(info.code + ' ' + (ns.time == was)); };"
+                                      "ns.play('clip.flv');"
+                                      "onEnterFrame = function () { if (to != undefined) { was = ns.time;"
+                                      " ns.pause(true); ns.seek(Number(to)); trace(to + ' ' + (ns.time == was));"
+                                      " to = undefined; told = true; } else if (told) { trace(ns.time); told = false; } };")));
     m.frames(1);
+    // Ahead: the first key frame at or after the time, else the last tag;
+    // back: the last key frame at or before it, else the first tag.
     const struct {
         const char *to;
-        const char *traced; // the time it went to
+        const char *went; // the time it went to
         QRgb colour;
-    } seeks[] = {{"0.2", "0.2 0.3", Green}, {"0.1", "0.1 0", Red}, {"0.4", "0.4 0.3", Green},
-                 {"0.12", "0.12 0", Red},  {"9", "9 0.3", Green}};
+    } seeks[] = {{"0.2", "0.3", Green}, {"0.1", "0", Red}, {"0.4", "0.4", Green}, {"0.12", "0", Red},
+                 {"9", "0.4", Green},   {"0.3", "0.3", Green}, {"-1", "0", Red}};
     for (const auto &s : seeks) {
         m.r.out.clear();
         m.player.setVariable(QStringLiteral("to"), QLatin1String(s.to));
-        m.frames(2);
-        EXPECT_EQ(m.r.out, QStringList{s.traced});
+        m.frames(3);
+        // The time stays until the next frame, where the seek is told first.
+        const QStringList traced{QStringLiteral("NetStream.Pause.Notify true"), QLatin1String(s.to) + QStringLiteral(" true"),
+                                 QStringLiteral("NetStream.Seek.Notify true"), QLatin1String(s.went)};
+        EXPECT_EQ(m.r.out, traced);
         EXPECT_TRUE(near(centre(m), s.colour)) << s.to << ": " << centre(m).name().toStdString();
     }
+}
+
+TEST(Avm1VideoRules, ASeekOfAStreamThatPlaysNothingIsToldOnTheNextFrame)
+{
+    VideoMovie m;
+    // A pause asked for is told at once too; toggling or going on tells nothing.
+    ASSERT_TRUE(m.start(kStream + QStringLiteral("ns.pause(); ns.pause(false); ns.pause(true);"
+                                                 "ns.seek(2); ns.seek(3); trace('asked ' + ns.time);"
+                                                 "LocalConnection.prototype.seek = NetStream.prototype.seek;"
+                                                 "new LocalConnection().seek(1);")));
+    m.frames(3);
+    EXPECT_EQ(m.r.out, (QStringList{"NetStream.Pause.Notify", "asked 0", "NetStream.Seek.Notify"}));
 }
 
 TEST(Avm1VideoRules, AHandlerThatClosesTheStreamEndsWhatItTells)

@@ -135,23 +135,23 @@ TEST_P(StreamedVideo, TheFrameOfTheStreamsTimeIsDrawnInTheVideo)
     ASSERT_TRUE(m.start(Width, Height, codec));
     m.frames(1);
     EXPECT_TRUE(samePicture(m.shown(Width, Height), pictures.first(bytes), Width, Height)) << "at the start";
-    // Every frame a key frame: paused at a time, forwards and back, the frame
-    // closest to it (the earlier of two as close).
+    // Every frame a key frame: paused at a time, ahead the first at or after
+    // it, back the last at or before it, on the frame after the seek.
     const struct {
         const char *seconds;
         int frame;
-    } times[] = {{"0.25", 2}, {"0.3", 3}, {"0.5", 5}, {"0.1", 1}, {"0.45", 4}, {"0", 0}};
+    } times[] = {{"0.25", 3}, {"0.3", 3}, {"0.5", 5}, {"0.1", 1}, {"0.45", 5}, {"0.42", 4}, {"0", 0}};
     for (const auto &t : times) {
         m.player.setVariable(QStringLiteral("seekTo"), QLatin1String(t.seconds));
-        m.frames(1);
+        m.frames(2);
         EXPECT_TRUE(samePicture(m.shown(Width, Height), pictures.mid(t.frame * bytes, bytes), Width, Height))
             << "at " << t.seconds << " s";
     }
     m.frames(1);
-    // Each seek is told on the frame after it.
+    // Each pause is told at once, each seek on the frame after it.
     QStringList told{"NetStream.Play.Start", "NetStream.Buffer.Full"};
     for (size_t i = 0; i < std::size(times); ++i)
-        told << QStringLiteral("NetStream.Seek.Notify");
+        told << QStringLiteral("NetStream.Pause.Notify") << QStringLiteral("NetStream.Seek.Notify");
     EXPECT_EQ(m.r.out, told);
 }
 
