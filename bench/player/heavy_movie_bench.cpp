@@ -6,8 +6,9 @@
 // frame's shapes, already in device pixels and coloured, onto the same
 // picture, on a thread of Qt's pool as the player draws (counters
 // "floor_ms", "figure_ms", "ratio", "cpu_ratio"; "cpu_ms", the processor
-// time a frame takes; "plain_floor_ms", the same filling from the calling
-// thread, where Qt splits the larger fills across its pool).
+// time a frame takes; "advance_ms", the part of the frame's wait spent
+// showing it before it is drawn; "plain_floor_ms", the same filling from
+// the calling thread, where Qt splits the larger fills across its pool).
 #include "../BenchFloor.h"
 #include "../BenchProject.h"
 #include "authoring/mdlSWFAuthoring.h"
@@ -88,10 +89,14 @@ struct HeavyPlayer {
         player.loadBytes(heavyMovie());
         player.play(); // no event loop here: the benchmark gives the ticks
     }
-    // The next frame, as the preview's timer and its repaint show it.
-    void frame()
+    // The next frame, as the preview's timer and its repaint show it; the
+    // times of showing it (the placements read and made) in shown.
+    void frame(RunTimes *shown = nullptr)
     {
-        player.advance();
+        if (shown)
+            shown->time([&] { player.advance(); });
+        else
+            player.advance();
         QPainter painter(&picture);
         player.render(painter, QRectF(0, 0, StageWidth, StageHeight));
     }
@@ -111,9 +116,9 @@ void BM_PlayHeavyMovie(benchmark::State &state)
     const QColor background = QColor::fromRgb(QRgb(0xFF000000u | quint32(heavy.player.backgroundColor())));
     QImage floorPicture(StageWidth, StageHeight, QImage::Format_ARGB32_Premultiplied);
     std::vector<DeviceFill> fills;
-    RunTimes figure, floor, plainFloor;
+    RunTimes figure, floor, plainFloor, shown;
     for (auto _ : state) {
-        figure.time([&] { heavy.frame(); });
+        figure.time([&] { heavy.frame(&shown); });
         state.PauseTiming();
         fills.clear();
         collectFills(*heavy.player.rootInstance(), stage, SwfCxForm(), fills);
@@ -139,6 +144,7 @@ void BM_PlayHeavyMovie(benchmark::State &state)
     reportAgainstFloor(state, figure, floor);
     state.counters["cpu_ms"] = median(figure.cpu);
     state.counters["plain_floor_ms"] = median(plainFloor.wall);
+    state.counters["advance_ms"] = median(shown.wall);
     state.counters["fills"] = double(fills.size());
     state.counters["movie_mb"] = double(heavyMovie().size()) / (1024 * 1024);
 }
