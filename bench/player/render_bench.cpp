@@ -88,7 +88,8 @@ void BM_RenderFrame(benchmark::State &state)
         p.render(painter, QRectF(0, 0, Width, Height));
     }
 }
-BENCHMARK(BM_RenderFrame)->Arg(0)->Arg(1);
+// The processor time of every thread: the player draws on a thread of Qt's pool.
+BENCHMARK(BM_RenderFrame)->Arg(0)->Arg(1)->MeasureProcessCPUTime();
 
 void BM_QPainterDirect(benchmark::State &state)
 {
@@ -102,7 +103,7 @@ void BM_QPainterDirect(benchmark::State &state)
             painter.fillPath(sc.paths[i], sc.colours[i]);
     }
 }
-BENCHMARK(BM_QPainterDirect)->Arg(0)->Arg(1);
+BENCHMARK(BM_QPainterDirect)->Arg(0)->Arg(1)->MeasureProcessCPUTime();
 
 // A frame of rectangles: plain four-edged fills, each defined at its place
 // (range(0) 0) or turned by 30 degrees about its corner (range(0) 1), drawn
@@ -142,6 +143,6 @@ void BM_RenderRectangles(benchmark::State &state)
         p.render(painter, QRectF(0, 0, Width, Height));
     }
 }
-BENCHMARK(BM_RenderRectangles)->ArgName("turned")->Arg(0)->Arg(1);
+BENCHMARK(BM_RenderRectangles)->ArgName("turned")->Arg(0)->Arg(1)->MeasureProcessCPUTime();
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "platform/RegularFile.h"
 #include "player/SwfHitTest.h"
+#include "player/SwfPaintThread.h"
 #include "player/SwfRenderer.h"
 #include "player/SwfSoundPlayback.h"
 #include "player/SwfTabOrder.h"
@@ -917,6 +918,13 @@ bool shownOnStage(const SwfAvm1Object *o)
 } // namespace
 
 bool SwfPlayer::render(QPainter &p, const QRectF &target) const
+{
+    bool opaque = true;
+    SwfPaintThread::run(p, [&] { opaque = renderHere(p, target); });
+    return opaque;
+}
+
+bool SwfPlayer::renderHere(QPainter &p, const QRectF &target) const
 {
     const QColor bg = QColor::fromRgb(QRgb(0xFF000000u | quint32(backgroundColor())));
     if (!m_movie || !m_root) {

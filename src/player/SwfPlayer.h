@@ -226,6 +226,8 @@ private:
     // events: the pointer moved or pressed, so state changes run button actions.
     void updateButtons(bool events = false);
     QTransform deviceTransform() const;
+    // render's work, on whichever thread SwfPaintThread gives it.
+    bool renderHere(QPainter &p, const QRectF &target) const;
 
     QString m_path;
     QString m_error;

@@ -220,9 +220,10 @@ void SwfRenderer::drawList(QPainter &p, const SwfTimelineInstance &list, const Q
             continue; // hidden by a script
         if ((item.children && item.children->maskee) || (item.textField && item.textField->maskee))
             continue; // the mask of another clip is not drawn itself
-        QPainterPath shownThrough;
-        shownThrough.setFillRule(Qt::WindingFill);
+        QPainterPath shownThrough; // left unmade for the many items no script masks
         bool scriptMasked = false;
+        if (item.children && (item.children->masker || item.children->fieldMasker))
+            shownThrough.setFillRule(Qt::WindingFill);
         if (item.children && item.children->masker) {
             const SwfTimelineInstance &mask = *item.children->masker;
             scriptMasked = !mask.leaving() && scriptMaskPath(mask.parent, mask.owner, shownThrough);

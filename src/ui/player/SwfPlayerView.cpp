@@ -21,8 +21,23 @@ SwfPlayerView::SwfPlayerView(QWidget *parent) : QWidget(parent)
 void SwfPlayerView::paintEvent(QPaintEvent *)
 {
     m_player.setSize(size()); // hidden widgets get no resize event
+    // Drawn onto a picture of the widget's device pixels and put down whole:
+    // onto an image the player draws a frame's many small fills in place,
+    // rather than each handed across Qt's threads (SwfPaintThread).
+    const qreal ratio = devicePixelRatioF();
+    const QSize pixels = (QSizeF(size()) * ratio).toSize();
+    if (pixels.isEmpty())
+        return;
+    if (m_frame.size() != pixels)
+        m_frame = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
+    m_frame.setDevicePixelRatio(ratio);
+    {
+        QPainter frame(&m_frame);
+        m_player.render(frame, QRectF(rect()));
+    }
     QPainter p(this);
-    m_player.render(p, QRectF(rect()));
+    p.setCompositionMode(QPainter::CompositionMode_Source); // the frame's pixels as drawn
+    p.drawImage(QPointF(0, 0), m_frame);
 }
 
 void SwfPlayerView::resizeEvent(QResizeEvent *event)

@@ -8,6 +8,7 @@
 // be driven and painted while this widget is hidden.
 #include "player/SwfPlayer.h"
 
+#include <QImage>
 #include <QList>
 #include <QWidget>
 
@@ -47,6 +48,7 @@ private:
     void followShift(const QKeyEvent *event);
 
     SwfPlayer m_player;
+    QImage m_frame; // the last frame drawn, in device pixels
     int m_wheelEighths = 0; // what the wheel turned short of a whole notch
     QList<std::pair<int, int>> m_held; // the keys down (code, character), in the order pressed
 };

@@ -4,6 +4,8 @@
 #include "player/SwfBuilder.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <cmath>
 #include <QHBoxLayout>
 #include <QImage>
 #include <QLineEdit>
@@ -37,6 +39,37 @@ TEST(SwfPlayerView, PaintsTheCurrentFrameFittedIntoTheWidget)
     view.player().setBackgroundColor(0x00FF00);
     view.render(&shot);
     EXPECT_EQ(QColor(shot.pixel(10, 50)), QColor(Qt::green));
+}
+
+// The view shows the very pixels the player draws: see-through shapes,
+// turned and scaled onto parts of pixels, antialiased.
+TEST(SwfPlayerView, ShowsThePixelsThePlayerDraws)
+{
+    ensureApplication();
+    using namespace swfb;
+    QByteArray tags = background(QColor(240, 235, 220));
+    for (int i = 0; i < 12; ++i) {
+        tags += rectShape(i + 1, QColor(20 * i, 200 - 15 * i, 120, 90 + 12 * i), 0, 0, 300 + 37 * i, 200 + 23 * i);
+        Bits b;
+        b.u8(0x02 | 0x04);
+        b.u16(i + 1);
+        b.u16(i + 1);
+        const double turn = 0.3 * i;
+        matrix(b, std::cos(turn), std::cos(turn), std::sin(turn), -std::sin(turn), 130 * i + 7, 97 * i + 3);
+        tags += tag(26, b.out);
+    }
+    SwfPlayerView view;
+    view.resize(137, 129); // the stage scaled: edges on parts of pixels
+    ASSERT_TRUE(view.player().loadBytes(movie(tags + showFrame())));
+    QImage shot(view.size(), QImage::Format_ARGB32_Premultiplied);
+    view.render(&shot);
+    QDir().mkpath(QStringLiteral("/tmp/shots"));
+    shot.save(QStringLiteral("/tmp/shots/SwfPlayerView-turned-shapes.png"));
+    const QImage drawn = view.player().renderImage(view.size());
+    ASSERT_EQ(drawn.size(), shot.size());
+    for (int y = 0; y < shot.height(); ++y)
+        for (int x = 0; x < shot.width(); ++x)
+            ASSERT_EQ(shot.pixel(x, y), drawn.pixel(x, y)) << "at " << x << "," << y;
 }
 
 TEST(SwfPlayerView, ThePointerReachesTheMoviesButtons)
