@@ -79,6 +79,13 @@ QString SwfAvm1::textFieldPath(SwfTextField *field) const
     return targetPath(field->parent, false) + u'.' + name;
 }
 
+void SwfAvm1::fieldBroadcast(SwfAvm1Object *field, const QString &event)
+{
+    if (field && !m_aborted)
+        callMethod(SwfAvm1Value::object(field), QStringLiteral("broadcastMessage"),
+                   {SwfAvm1Value::string(event), SwfAvm1Value::object(field)});
+}
+
 SwfAvm1Value SwfAvm1::textFieldMember(SwfTextField *field, const QString &name, bool &found)
 {
     using V = SwfAvm1Value;
@@ -145,7 +152,7 @@ void SwfAvm1::setTextFieldProperty(SwfTextField *field, int index, const SwfAvm1
             field->edit.bounds.setWidth(twips);
         else
             field->edit.bounds.setHeight(twips);
-        field->invalidate();
+        field->relayout();
         return;
     }
     if (index == clipprop::X || index == clipprop::Y) {
@@ -195,7 +202,10 @@ void SwfAvm1::syncTextField(SwfTextField *field)
     const SwfAvm1Value v = lookup(f, field->edit.variableName);
     if (v.type == SwfAvm1Value::Undefined) {
         // A variable not yet set takes the field's own text: an html
-        // field's html text, as it was defined while it is unchanged.
+        // field's html text, as it was defined while it is unchanged. A
+        // plain field without text leaves it unmade.
+        if (!field->edit.html && field->text().isEmpty())
+            return;
         const QString own = field->edit.html && !field->html.isNull() ? field->html
                                                                       : avm1builtins::variableText(*field);
         if (field->edit.html)
@@ -390,7 +400,7 @@ bool SwfAvm1::typeIntoFocusedField(int keyCode, int ascii)
     if (t.edit.html)
         t.variableShown = avm1builtins::variableText(t);
     if (object->textField)
-        broadcast(object, QStringLiteral("onChanged"), {SwfAvm1Value::object(object)});
+        fieldBroadcast(object, QStringLiteral("onChanged"));
     return true;
 }
 

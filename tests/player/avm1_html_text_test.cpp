@@ -171,3 +171,28 @@ TEST(SwfHtmlText, DeepOrLongInputEndsCleanly)
     EXPECT_EQ(r.text, QStringLiteral("x"));
     EXPECT_FALSE(SwfHtmlText::write(r.text, r.formats).isEmpty());
 }
+
+TEST(SwfHtmlText, EntitiesAreReadAsFlashPlayerReadsThemInHtmlText)
+{
+    // Named entities in any case; hex numbers by their last four digits
+    // (after a lower-case x) and decimal ones by their last sixteen; a
+    // number that is no character stands for nothing; anything else stays
+    // as it stands. XML's own reading keeps to the names as written.
+    struct Case {
+        const char *html, *text;
+    } cases[] = {
+        {"&AMP;&Lt;&gt;", "&<>"},
+        {"&#65;&#x42;", "AB"},
+        {"&#x10043;", "C"},
+        {"&#0000000000000000068;", "D"},
+        {"&#X45;", "&#X45;"},
+        {"&#xD800;x", "x"},
+        {"&bogus; & b;", "&bogus; & b;"},
+        {"&x&amp;", "&x&"},
+        {"&#;", "&#;"},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(SwfHtmlText::parse(QString::fromUtf8(c.html), base(), {}).text, QString::fromUtf8(c.text)) << c.html;
+    EXPECT_EQ(SwfHtmlText::parse(QStringLiteral("&#128512;"), base(), {}).text, QString::fromUtf8("\xF0\x9F\x98\x80"));
+    EXPECT_EQ(SwfHtmlText::unescaped(QStringLiteral("&AMP;&#X41;")), QStringLiteral("&AMP;A"));
+}

@@ -178,11 +178,12 @@ TEST(SwfAvm1TextField, AnHtmlFieldTakesNoBoldFromItsFont)
 
 TEST(SwfAvm1TextField, ABoundFieldShowsItsVariable)
 {
-    // A variable not set takes the field's text; setting either sets the other.
+    // A variable not set takes the field's text; setting either sets the
+    // other. The field bound again takes back the text it was defined with.
     const QByteArray tags = placedField("field", "v", "ab");
     const char *script = "trace(v); v = \"ba\"; trace(field.text); field.text = \"aa\"; trace(v);"
                          "field.variable = \"w\"; trace(w); trace(field.variable);";
-    EXPECT_EQ(playedScriptAfter(tags, script, 6), lines("ab|ba|aa|aa|w"));
+    EXPECT_EQ(playedScriptAfter(tags, script, 6), lines("ab|ba|aa|ab|w"));
 }
 
 TEST(SwfAvm1TextField, TextIsMeasuredWithTheEmbeddedFont)
