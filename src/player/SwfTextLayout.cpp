@@ -233,7 +233,7 @@ public:
             addLine(start, end, paragraphStart);
             paragraphStart = end > start && m_text[end - 1] == u'\r';
             if (end >= n) {
-                if (paragraphStart && m_field.edit.multiline)
+                if (paragraphStart)
                     addLine(n, n, true); // an empty last paragraph
                 break;
             }
@@ -285,7 +285,7 @@ private:
         int lastBreak = -1;
         for (int i = start; i < n; ++i) {
             const QChar c = m_text[i];
-            if (c == u'\r' && m_field.edit.multiline)
+            if (c == u'\r')
                 return i + 1;
             const double a = advance(i, x);
             if (wrap && i > start && c != u' ' && x + a > avail)

@@ -741,3 +741,27 @@ TEST(SwfAvm1TextRules, TypingTellsTheListenersThroughTheFieldsBroadcastMessage)
     for (int version : {6, 8})
         EXPECT_EQ(typed(replaced, {{65, 'a'}}, version), QStringList({"heard onChanged true"})) << version;
 }
+
+TEST(SwfAvm1TextRules, ALineBreakStartsALineInASingleLineFieldToo)
+{
+    // Whether the field is multiline or not, a break in its text (from BR
+    // in html text too) starts a new line, and one at the end an empty
+    // last line: the square font's lines are 20 px high.
+    struct Case {
+        const char *set, *textHeight;
+    } cases[] = {
+        {"t.text = \"ab\";", "20"},
+        {"t.text = \"ab\\rab\";", "40"},
+        {"t.text = \"ab\\nab\\nab\";", "60"},
+        {"t.text = \"ab\\r\";", "40"},
+        {"t.html = true; t.htmlText = \"a<br>b\";", "40"},
+    };
+    for (const char *multiline : {"false", "true"})
+        for (const Case &c : cases) {
+            const QString script =
+                QStringLiteral("this.createTextField(\"t\", 1, 0, 0, 200, 100); t.embedFonts = true; t.multiline = %1;"
+                               "t.setNewTextFormat(new TextFormat(\"Sq\", 20)); %2 trace(t.textHeight);")
+                    .arg(QLatin1String(multiline), QLatin1String(c.set));
+            EXPECT_EQ(playedScriptAfter(squareFontTags(), script, 8), lines(c.textHeight)) << multiline << " " << c.set;
+        }
+}
