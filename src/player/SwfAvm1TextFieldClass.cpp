@@ -300,6 +300,20 @@ void setFlag(bool &flag, SwfAvm1 &vm, SwfTextField &t, const V &v)
     t.relayout();
 }
 
+// Another style sheet reads the html text given under the last one again
+// in its styles; none forgets that text. Either way the text is laid out
+// again.
+void setStyleSheet(SwfAvm1 &vm, SwfTextField &t, const V &v)
+{
+    t.styleSheet = v.isObject() && v.o->kind != SwfAvm1Object::Clip ? v : V();
+    if (!t.styleSheet.isObject())
+        t.styledHtml = QString();
+    if (!t.styledHtml.isNull())
+        readHtmlText(vm, t, QString(t.styledHtml));
+    else
+        t.relayout();
+}
+
 // Flash Player keeps a text's thickness and sharpness as single-precision numbers.
 double singlePrecision(double n)
 {
@@ -396,7 +410,7 @@ void setProp(SwfAvm1 &vm, SwfTextField &t, int prop, const V &v)
         break;
     case CondenseWhite: t.condenseWhite = vm.toBool(v); break;
     case MouseWheelEnabled: t.mouseWheelEnabled = vm.toBool(v); break;
-    case StyleSheet: t.styleSheet = v.isObject() && v.o->kind != SwfAvm1Object::Clip ? v : V(); break;
+    case StyleSheet: setStyleSheet(vm, t, v); break;
     default: break;
     }
 }
