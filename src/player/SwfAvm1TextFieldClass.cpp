@@ -169,14 +169,6 @@ void giveVariable(SwfAvm1 &vm, SwfTextField &t)
     vm.setTextFieldVariable(&t, V::string(value));
 }
 
-// A line break as the field keeps it.
-QString keptBreaks(QString text)
-{
-    text.replace(QLatin1String("\r\n"), QLatin1String("\r"));
-    text.replace(u'\n', u'\r');
-    return text;
-}
-
 // Text the same as the field's changes nothing (its formats stay), unless
 // the new-text format changed since.
 void setPlainText(SwfAvm1 &vm, SwfTextField &t, const V &v)
@@ -185,7 +177,7 @@ void setPlainText(SwfAvm1 &vm, SwfTextField &t, const V &v)
     if (!charge(vm, text.size()))
         return;
     const bool forced = t.takeForcedTextUpdate();
-    if (forced || keptBreaks(text.left(SwfTextField::MaxTextLength)) != t.text())
+    if (forced || SwfTextField::normalisedBreaks(text.left(SwfTextField::MaxTextLength)) != t.text())
         t.setText(text);
     giveVariable(vm, t);
 }
@@ -326,7 +318,7 @@ double singlePrecision(double n)
 void setVariable(SwfAvm1 &vm, SwfTextField &t, const V &v)
 {
     const QString name = v.isNil() ? QString() : vm.toString(v);
-    if (!t.edit.html && !t.styleSheet.isObject() && t.text() != keptBreaks(t.edit.initialText))
+    if (!t.edit.html && !t.styleSheet.isObject() && t.text() != SwfTextField::normalisedBreaks(t.edit.initialText))
         t.setText(t.edit.initialText);
     t.edit.variableName = name;
     vm.syncTextField(&t);

@@ -11,18 +11,13 @@
 
 namespace vantor {
 
-namespace {
-
-// A line break as scripts read it back.
-QString normalisedBreaks(const QString &text)
+QString SwfTextField::normalisedBreaks(const QString &text)
 {
     QString t = text;
     t.replace(QLatin1String("\r\n"), QLatin1String("\r"));
     t.replace(u'\n', u'\r');
     return t;
 }
-
-} // namespace
 
 SwfTextField::SwfTextField(const SwfMovie &movie, const SwfEditTextChar &definition) : edit(definition), m_movie(movie)
 {

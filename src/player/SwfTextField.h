@@ -41,6 +41,8 @@ public:
     // Whole pixels of a measured extent in twips, as scripts see a text's
     // width and height.
     static double WholePixels(double twips);
+    // The text with its line breaks as the field keeps them ("\r\n" and "\n" as "\r").
+    static QString normalisedBreaks(const QString &text);
 
     SwfTextField(const SwfMovie &movie, const SwfEditTextChar &definition);
     ~SwfTextField();

@@ -337,3 +337,16 @@ TEST(SwfAvm1TextField, HostileTextEndsCleanly)
             EXPECT_EQ(r.out, lines("131072|524288"));
     }
 }
+
+TEST(SwfAvm1TextField, AScaledFieldStandsWhereItsScaledBoundsBegin)
+{
+    // The field's bounds begin 5 px across and 3 down from where it is
+    // placed: _x and _y stand there, as far in as the field's scale takes
+    // them, and setting them places the field so.
+    const QByteArray tags = squareFont(5, "ab") + editText(2, QRect(100, 60, 2000, 400), "", "ab", 5, 240)
+                            + avm1test::placeNamed(2, 1, "field");
+    const char *script = "trace(field._x + \",\" + field._y); field._xscale = 200; field._yscale = 50;"
+                         "trace(field._x + \",\" + field._y); field._x = 50; field._y = 20; trace(field._x + \",\" + field._y);"
+                         "field._xscale = 100; trace(field._x);";
+    EXPECT_EQ(playedScriptAfter(tags, script, 8), lines("5,3|10,1.5|50,20|45"));
+}
