@@ -36,6 +36,8 @@ struct Tag {
 constexpr int KeepsLoneSpacesFromVersion = 9;
 // From this version condensed white space runs on across the elements' edges.
 constexpr int CondensesAcrossElementsFromVersion = 8;
+// Up to this version every field reads html as a multiline one.
+constexpr int LastVersionReadingHtmlAsMultiline = 6;
 
 bool isSpace(QChar c)
 {
@@ -293,6 +295,11 @@ public:
         SwfTextFormat f = current();
         const QString &n = tag.name;
         if (n == QLatin1String("br")) {
+            if (breaks())
+                append(u'\r');
+            return;
+        }
+        if (n == QLatin1String("sbr")) {
             append(u'\r');
             return;
         }
@@ -343,7 +350,6 @@ public:
         for (qsizetype i = m_open.size() - 1; i > 0 && i == m_open.size() - 1; --i) {
             if (m_open[i].first != name)
                 continue;
-            // With white space condensed only BR breaks a paragraph of a field on one line.
             if (name == QLatin1String("li") && breaks())
                 append(u'\r', m_open[i].second);
             if (name == QLatin1String("p") && breaks())
@@ -384,9 +390,9 @@ private:
         const bool paragraphTag = tag.name == QLatin1String("p") || tag.name == QLatin1String("li");
         return d == SwfTextFormat::Block && !paragraphTag ? Block : Flowing;
     }
-    // With white space condensed, or under a style sheet, P and LI break
-    // lines only in a multiline field.
-    bool breaks() const { return m_options.multiline || (!m_options.condenseWhite && !m_options.style); }
+    // P, LI and BR break lines only in a multiline field, and in every
+    // field of a movie up to SWF 6.
+    bool breaks() const { return m_options.multiline || m_options.version <= LastVersionReadingHtmlAsMultiline; }
 
     // The break ending a P has the P's paragraph format, and the character
     // format of the last FONT closed (or the one text starts with).

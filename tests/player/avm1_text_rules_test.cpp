@@ -491,11 +491,12 @@ TEST(SwfAvm1TextRules, CondensedWhiteSpaceIsOneSpaceAndBreaksOnlyWhereTagsSay)
     struct Case {
         bool multiline;
         const char *html, *text, *textBefore8;
+        const char *swf6 = nullptr; // up to SWF 6 every field reads html as a multiline one
     } cases[] = {
         {false, "  a \\n\\n b  ", "a b ", " a b "},
         {true, "a<br>  b", "a\\rb", "a\\r b"},
         {true, "<p>  one  </p>  <p> two </p>", "one \\rtwo \\r", " one \\r two \\r"},
-        {false, "<p>one</p><p>two</p>", "onetwo", "onetwo"},
+        {false, "<p>one</p><p>two</p>", "onetwo", "onetwo", "one\\rtwo\\r"},
         {true, "x\\n<b> y </b>", "x y ", "x  y "},
         {false, "<b>x</b> <i>y</i>", "x y", "xy"},
     };
@@ -505,7 +506,8 @@ TEST(SwfAvm1TextRules, CondensedWhiteSpaceIsOneSpaceAndBreaksOnlyWhereTagsSay)
                 "this.createTextField(\"t\", 1, 0, 0, 200, 40); t.html = true; t.condenseWhite = true; t.multiline = %1;"
                 "t.htmlText = \"%2\"; trace(t.text.split(\"\\r\").join(\"\\\\r\"));")
                 .arg(QLatin1String(c.multiline ? "true" : "false"), QLatin1String(c.html));
-            EXPECT_EQ(playedScript(script, version), QStringList(QString::fromLatin1(version >= 8 ? c.text : c.textBefore8)))
+            EXPECT_EQ(playedScript(script, version), QStringList(QString::fromLatin1(
+                          version >= 8 ? c.text : version == 6 && c.swf6 ? c.swf6 : c.textBefore8)))
                 << version << " " << c.html;
         }
     const QString truth = QStringLiteral(
@@ -744,7 +746,7 @@ TEST(SwfAvm1TextRules, TypingTellsTheListenersThroughTheFieldsBroadcastMessage)
 
 TEST(SwfAvm1TextRules, ALineBreakStartsALineInASingleLineFieldToo)
 {
-    // Whether the field is multiline or not, a break in its text (from BR
+    // Whether the field is multiline or not, a break in its text (from SBR
     // in html text too) starts a new line, and one at the end an empty
     // last line: the square font's lines are 20 px high.
     struct Case {
@@ -754,7 +756,7 @@ TEST(SwfAvm1TextRules, ALineBreakStartsALineInASingleLineFieldToo)
         {"t.text = \"ab\\rab\";", "40"},
         {"t.text = \"ab\\nab\\nab\";", "60"},
         {"t.text = \"ab\\r\";", "40"},
-        {"t.html = true; t.htmlText = \"a<br>b\";", "40"},
+        {"t.html = true; t.htmlText = \"a<sbr>b\";", "40"},
     };
     for (const char *multiline : {"false", "true"})
         for (const Case &c : cases) {
