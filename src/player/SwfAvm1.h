@@ -256,6 +256,9 @@ public:
     void setFocusSelection(int begin, int end);
     // Calls a method of each object in an object's _listeners array.
     void broadcast(SwfAvm1Object *from, const QString &name, const QVector<SwfAvm1Value> &args);
+    // A text field tells its listeners of event (onChanged, onScroller)
+    // through its own broadcastMessage, which a script may replace.
+    void fieldBroadcast(SwfAvm1Object *field, const QString &event);
 
     // Calls a clip's event method (onEnterFrame, onPress...) when it has one.
     void callHandler(SwfAvm1Object *clip, const QString &name, const QVector<SwfAvm1Value> &args = {});

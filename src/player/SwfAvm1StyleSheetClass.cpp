@@ -13,7 +13,9 @@ namespace vantor::avm1builtins {
 
 namespace {
 
+// A sheet's styles as given, and the text formats its transform made of them.
 const QString kStyles = QStringLiteral("_css");
+const QString kFormats = QStringLiteral("_styles");
 constexpr qsizetype MaxCss = 1 << 20;
 
 bool isBlank(QChar c)
@@ -40,17 +42,18 @@ std::optional<double> leadingInteger(const QString &s)
     return negative ? -n : n;
 }
 
-SwfAvm1Object *stylesOf(SwfAvm1 &vm, const V &self)
+// The sheet's member holding styles by name (kStyles or kFormats); where
+// the sheet has none yet, made an empty array as any member is.
+SwfAvm1Object *namedStyles(SwfAvm1 &vm, const V &self, const QString &member, bool make)
 {
-    SwfAvm1Object *o = selfObject(self);
-    if (!o)
+    if (!selfObject(self))
         return nullptr;
-    V styles = vm.getMember(self, kStyles);
-    if (!styles.isObject()) {
-        styles = V::object(vm.newObject());
-        o->set(kStyles, styles, K::DontEnum);
+    V held = vm.getMember(self, member);
+    if (held.type == V::Undefined && make) {
+        held = V::object(vm.newArray());
+        vm.setMember(self, member, held);
     }
-    return styles.o;
+    return held.isObject() ? held.o : nullptr;
 }
 
 // A copy of an object's own enumerable properties.
@@ -154,45 +157,66 @@ namespace {
 
 V styleSheetCtor(SwfAvm1 &vm, const V &self, const Args &)
 {
-    stylesOf(vm, self);
     return vm.constructing() ? self : V();
+}
+
+// A copy of a style (an object's enumerable members); null for any other value.
+V copiedStyle(SwfAvm1 &vm, const V &style)
+{
+    return style.isObject() ? V::object(copied(vm, style)) : V::null();
+}
+
+// setStyle(name, style): the sheet keeps a copy of the style, and the text
+// format its own transform (which a script may replace) makes of another
+// copy, under the name.
+V setStyleOn(SwfAvm1 &vm, const V &self, const V &nameValue, const V &style)
+{
+    SwfAvm1Object *formats = namedStyles(vm, self, kFormats, true);
+    SwfAvm1Object *styles = namedStyles(vm, self, kStyles, true);
+    if (!formats || !styles || vm.throwing())
+        return V();
+    const QString name = vm.toString(nameValue);
+    if (vm.throwing())
+        return V();
+    vm.setMember(V::object(styles), name, copiedStyle(vm, style));
+    const V format = vm.callMethod(self, QStringLiteral("transform"), {copiedStyle(vm, style)});
+    if (vm.throwing())
+        return V();
+    vm.setMember(V::object(formats), name, format);
+    return V();
 }
 
 V setStyle(SwfAvm1 &vm, const V &self, const Args &a)
 {
-    SwfAvm1Object *styles = stylesOf(vm, self);
-    if (!styles)
-        return V();
-    const QString name = vm.toString(arg(a, 0));
-    const V style = arg(a, 1);
-    if (style.type == V::Undefined || style.type == V::Null)
-        styles->remove(name);
-    else
-        styles->set(name, V::object(copied(vm, style)));
-    return V();
+    return setStyleOn(vm, self, arg(a, 0), arg(a, 1));
 }
 
+// A copy of the style kept under the name (null for none).
 V getStyle(SwfAvm1 &vm, const V &self, const Args &a)
 {
-    SwfAvm1Object *styles = stylesOf(vm, self);
-    const SwfAvm1Object::Property *p = styles ? styles->find(vm.toString(arg(a, 0))) : nullptr;
-    return p && p->value.isObject() ? V::object(copied(vm, p->value)) : V::null();
+    SwfAvm1Object *styles = namedStyles(vm, self, kStyles, false);
+    const QString name = vm.toString(arg(a, 0));
+    return styles ? copiedStyle(vm, vm.getMember(V::object(styles), name)) : V::null();
 }
 
+// Every name a style was set under (one set to no style too).
 V getStyleNames(SwfAvm1 &vm, const V &self, const Args &)
 {
-    SwfAvm1Object *styles = stylesOf(vm, self);
+    SwfAvm1Object *styles = namedStyles(vm, self, kStyles, false);
     QVector<V> names;
     if (styles)
         for (const auto &p : styles->properties())
-            names.append(V::string(p.name));
+            if (!(p.flags & K::DontEnum))
+                names.append(V::string(p.name));
     return V::object(vm.newArray(names));
 }
 
 V clearStyles(SwfAvm1 &vm, const V &self, const Args &)
 {
-    if (SwfAvm1Object *o = selfObject(self))
-        o->set(kStyles, V::object(vm.newObject()), K::DontEnum);
+    if (selfObject(self)) {
+        vm.setMember(self, kFormats, V::object(vm.newArray()));
+        vm.setMember(self, kStyles, V::object(vm.newArray()));
+    }
     return V();
 }
 
@@ -215,9 +239,8 @@ QString scriptName(const QString &css)
 
 V parseCss(SwfAvm1 &vm, const V &self, const Args &a)
 {
-    SwfAvm1Object *styles = stylesOf(vm, self);
     const QString css = vm.toString(arg(a, 0));
-    if (!styles || css.size() > MaxCss)
+    if (!selfObject(self) || css.size() > MaxCss)
         return V::boolean(false);
     qsizetype i = 0;
     while (true) {
@@ -234,8 +257,8 @@ V parseCss(SwfAvm1 &vm, const V &self, const Args &a)
                 style->set(scriptName(decl.left(colon).trimmed()), V::string(decl.mid(colon + 1).trimmed()));
         }
         for (const QString &selector : css.mid(i, open - i).split(u',', Qt::SkipEmptyParts))
-            if (!selector.trimmed().isEmpty())
-                styles->set(selector.trimmed(), V::object(copied(vm, V::object(style))));
+            if (!selector.trimmed().isEmpty() && !vm.throwing())
+                setStyleOn(vm, self, V::string(selector.trimmed()), V::object(style));
         i = close + 1;
     }
 }
@@ -261,7 +284,7 @@ void installStyleSheet(SwfAvm1 &vm, SwfAvm1Object *textField)
     textField->set(QStringLiteral("StyleSheet"), V::object(c), K::DontEnum);
     installMethods(vm, proto, {
         {"setStyle", setStyle, 2}, {"getStyle", getStyle, 1}, {"getStyleNames", getStyleNames}, {"clear", clearStyles},
-        {"parseCSS", parseCss, 1}, {"transform", transform, 1},
+        {"parseCSS", parseCss, 1}, {"transform", transform, 1}, {"parse", parseCss, 1},
     });
 }
 

@@ -127,14 +127,14 @@ V getProp(SwfAvm1 &vm, SwfTextField &t, int prop)
     }
 }
 
-// One of a few names exactly; anything else leaves the property as it was.
-void setName(QString &prop, const V &v, std::initializer_list<const char *> names)
+// One of a few names exactly (whatever is given is read as text); anything
+// else leaves the property as it was.
+void setName(SwfAvm1 &vm, QString &prop, const V &v, std::initializer_list<const char *> names)
 {
-    if (v.type != V::String)
-        return;
+    const QString given = vm.toString(v);
     for (const char *n : names)
-        if (v.s == QLatin1String(n))
-            prop = v.s;
+        if (given == QLatin1String(n))
+            prop = given;
 }
 
 void setAutoSize(SwfAvm1 &vm, SwfTextField &t, const V &v)
@@ -148,7 +148,7 @@ void setAutoSize(SwfAvm1 &vm, SwfTextField &t, const V &v)
             if (s.compare(QLatin1String(AutoSizeNames[i]), Qt::CaseInsensitive) == 0)
                 t.autoSize = i;
     }
-    t.fitToText();
+    t.relayout();
 }
 
 // Each character keeps its format: the text a script writes counts against its memory.
@@ -169,12 +169,16 @@ void giveVariable(SwfAvm1 &vm, SwfTextField &t)
     vm.setTextFieldVariable(&t, V::string(value));
 }
 
+// Text the same as the field's changes nothing (its formats stay), unless
+// the new-text format changed since.
 void setPlainText(SwfAvm1 &vm, SwfTextField &t, const V &v)
 {
     const QString text = vm.toString(v);
     if (!charge(vm, text.size()))
         return;
-    t.setText(text);
+    const bool forced = t.takeForcedTextUpdate();
+    if (forced || SwfTextField::normalisedBreaks(text.left(SwfTextField::MaxTextLength)) != t.text())
+        t.setText(text);
     giveVariable(vm, t);
 }
 
@@ -196,7 +200,10 @@ void setHtmlText(SwfAvm1 &vm, SwfTextField &t, const V &v, bool asText = false)
     const QString source = vm.toString(v);
     if (!charge(vm, source.size()))
         return;
-    readHtmlText(vm, t, source);
+    // Html text that reads back the same as the field's changes nothing.
+    const bool forced = t.takeForcedTextUpdate();
+    if (forced || source != getText(t, true).s)
+        readHtmlText(vm, t, source);
     if (asText)
         giveVariable(vm, t);
 }
@@ -211,22 +218,33 @@ void readHtmlText(SwfAvm1 &vm, SwfTextField &t, const QString &source)
     o.multiline = t.edit.multiline;
     o.version = vm.version();
     const V sheet = t.styleSheet;
-    // The style of an element with a class (or of the element alone).
-    auto styleOf = [&vm, sheet](const QString &element, const QString &cls) {
-        const V styles = vm.getMember(sheet, QStringLiteral("_css"));
-        return vm.getMember(styles, cls.isEmpty() ? element : u'.' + cls);
+    // What the sheet holds under an element with a class (or the element
+    // alone) in one of its members: the name in any case, the last set of
+    // those that differ only so.
+    auto named = [&vm, sheet](const QString &member, const QString &element, const QString &cls) {
+        const V held = vm.getMember(sheet, member);
+        V found;
+        if (!held.isObject())
+            return found;
+        const QString name = cls.isEmpty() ? element : u'.' + cls;
+        for (const auto &p : held.o->properties())
+            if (p.name.compare(name, Qt::CaseInsensitive) == 0)
+                found = p.value;
+        return found;
     };
     if (sheet.isObject()) {
-        o.style = [&vm, styleOf](const QString &element, const QString &cls) -> std::optional<SwfTextFormat> {
-            const V style = styleOf(element, cls);
-            if (!style.isObject())
+        // The text format the sheet's transform made of the style.
+        o.style = [named](const QString &element, const QString &cls) -> std::optional<SwfTextFormat> {
+            const SwfTextFormat *style = textFormatOf(named(QStringLiteral("_styles"), element, cls));
+            if (!style)
                 return std::nullopt;
-            SwfTextFormat f = styleFormat(vm, style);
+            SwfTextFormat f = *style;
             f.kerning.reset();
             return f;
         };
-        o.display = [&vm, styleOf](const QString &element, const QString &cls) -> std::optional<SwfTextFormat::Display> {
-            const V style = styleOf(element, cls);
+        // display as the style was given.
+        o.display = [&vm, named](const QString &element, const QString &cls) -> std::optional<SwfTextFormat::Display> {
+            const V style = named(QStringLiteral("_css"), element, cls);
             const V display = style.isObject() ? vm.getMember(style, QStringLiteral("display")) : V();
             if (display.type != V::String)
                 return std::nullopt;
@@ -267,11 +285,43 @@ void setText(SwfAvm1 &vm, SwfTextField &t, const V &v)
         setPlainText(vm, t, v);
 }
 
+// A flag the layout depends on: the text is laid out again.
 void setFlag(bool &flag, SwfAvm1 &vm, SwfTextField &t, const V &v)
 {
     flag = vm.toBool(v);
-    t.invalidate();
-    t.fitToText();
+    t.relayout();
+}
+
+// Another style sheet reads the html text given under the last one again
+// in its styles; none forgets that text. Either way the text is laid out
+// again.
+void setStyleSheet(SwfAvm1 &vm, SwfTextField &t, const V &v)
+{
+    t.styleSheet = v.isObject() && v.o->kind != SwfAvm1Object::Clip ? v : V();
+    if (!t.styleSheet.isObject())
+        t.styledHtml = QString();
+    if (!t.styledHtml.isNull())
+        readHtmlText(vm, t, QString(t.styledHtml));
+    else
+        t.relayout();
+}
+
+// Flash Player keeps a text's thickness and sharpness as single-precision numbers.
+double singlePrecision(double n)
+{
+    return double(float(n));
+}
+
+// The variable a field shows, set again (a name the same as before too):
+// a plain field takes back the text it was defined with before it reads
+// the variable.
+void setVariable(SwfAvm1 &vm, SwfTextField &t, const V &v)
+{
+    const QString name = v.isNil() ? QString() : vm.toString(v);
+    if (!t.edit.html && !t.styleSheet.isObject() && t.text() != SwfTextField::normalisedBreaks(t.edit.initialText))
+        t.setText(t.edit.initialText);
+    t.edit.variableName = name;
+    vm.syncTextField(&t);
 }
 
 quint32 colour(SwfAvm1 &vm, const V &v)
@@ -299,10 +349,10 @@ void setProp(SwfAvm1 &vm, SwfTextField &t, int prop, const V &v)
 {
     SwfEditTextChar &e = t.edit;
     switch (prop) {
-    case GridFitType: setName(t.gridFitType, v, {"none", "pixel", "subpixel"}); break;
-    case AntiAliasType: setName(t.antiAliasType, v, {"normal", "advanced"}); break;
-    case Thickness: t.thickness = vm.toNumber(v); break;
-    case Sharpness: t.sharpness = vm.toNumber(v); break;
+    case GridFitType: setName(vm, t.gridFitType, v, {"none", "pixel", "subpixel"}); break;
+    case AntiAliasType: setName(vm, t.antiAliasType, v, {"normal", "advanced"}); break;
+    case Thickness: t.thickness = singlePrecision(vm.toNumber(v)); break;
+    case Sharpness: t.sharpness = singlePrecision(vm.toNumber(v)); break;
     case Filters: t.filters = filterArrayCopy(vm, v); break;
     case Scroll: setScroll(vm, t, v); break;
     case BorderColor: t.borderColor = colour(vm, v); break;
@@ -325,10 +375,7 @@ void setProp(SwfAvm1 &vm, SwfTextField &t, int prop, const V &v)
             e.readOnly = true;
         break;
     }
-    case Variable:
-        e.variableName = v.isNil() ? QString() : vm.toString(v);
-        vm.syncTextField(&t);
-        break;
+    case Variable: setVariable(vm, t, v); break;
     case HScroll: t.hscroll = qBound(0, vm.toInt32(v), t.maxHScroll()); break;
     case MaxChars: e.maxLength = vm.toInt32(v); break;
     case EmbedFonts: setFlag(e.useOutlines, vm, t, v); break;
@@ -345,7 +392,7 @@ void setProp(SwfAvm1 &vm, SwfTextField &t, int prop, const V &v)
     case Border: e.border = vm.toBool(v); break;
     case Background: t.background = vm.toBool(v); break;
     case WordWrap: setFlag(e.wordWrap, vm, t, v); break;
-    case Password: e.password = vm.toBool(v); break;
+    case Password: setFlag(e.password, vm, t, v); break;
     case Multiline: setFlag(e.multiline, vm, t, v); break;
     case Selectable: e.noSelect = !vm.toBool(v); break;
     case Restrict: // null, undefined and "" alike let every character be typed
@@ -355,7 +402,7 @@ void setProp(SwfAvm1 &vm, SwfTextField &t, int prop, const V &v)
         break;
     case CondenseWhite: t.condenseWhite = vm.toBool(v); break;
     case MouseWheelEnabled: t.mouseWheelEnabled = vm.toBool(v); break;
-    case StyleSheet: t.styleSheet = v.isObject() && v.o->kind != SwfAvm1Object::Clip ? v : V(); break;
+    case StyleSheet: setStyleSheet(vm, t, v); break;
     default: break;
     }
 }
@@ -446,8 +493,11 @@ V getNewTextFormat(SwfAvm1 &vm, const V &self, const Args &)
 V setNewTextFormat(SwfAvm1 &vm, const V &self, const Args &a)
 {
     SwfTextField *t = fieldOf(vm, self);
-    if (const SwfTextFormat *f = textFormatOf(arg(a, 0)); t && f)
+    if (const SwfTextFormat *f = textFormatOf(arg(a, 0)); t && f) {
         t->setNewTextFormat(*f);
+        // The next text given is taken even when it is the field's own.
+        t->forceNextTextUpdate();
+    }
     return {};
 }
 
@@ -502,8 +552,11 @@ V getDepth(SwfAvm1 &vm, const V &self, const Args &)
 V removeTextField(SwfAvm1 &vm, const V &self, const Args &)
 {
     SwfTextField *t = fieldOf(vm, self);
-    // Only fields a script made go; the timeline's stay.
-    if (t && t->item && t->parent && t->item->placedAt < 0)
+    // Only what stands at script depths (0 and up, to a little below the
+    // highest a script may place at) goes: the timeline's fields stay
+    // unless a script moved them there.
+    constexpr int FirstPastRemovable = 2130706416;
+    if (t && t->item && t->parent && t->item->depth >= ScriptDepthBase && t->item->depth < FirstPastRemovable)
         t->parent->removeDepth(t->item->depth);
     return {};
 }
@@ -514,8 +567,12 @@ V getFontList(SwfAvm1 &vm, const V &, const Args &)
                                   V::string(QStringLiteral("_typewriter"))}));
 }
 
-V textFieldCtor(SwfAvm1 &, const V &, const Args &)
+// new TextField() makes an object that, as each field does, listens to itself.
+V textFieldCtor(SwfAvm1 &vm, const V &self, const Args &)
 {
+    if (self.isObject())
+        self.o->set(QStringLiteral("_listeners"), V::object(vm.newArray({self})),
+                    SwfAvm1Object::DontEnum | SwfAvm1Object::DontDelete);
     return {};
 }
 
@@ -568,6 +625,7 @@ void installTextField(SwfAvm1 &vm, SwfAvm1Object *g)
                              "setNewTextFormat", "getDepth"})
         proto->find(QString::fromLatin1(name))->flags |= SinceSwf6 | SwfAvm1Object::DontDelete;
     proto->find(QStringLiteral("replaceText"))->flags |= SinceSwf7 | SwfAvm1Object::DontDelete;
+    proto->find(QStringLiteral("filters"))->flags |= SwfAvm1Object::DontDelete;
     vm.method(c, "getFontList", getFontList);
     vm.method(vm.clipProto, "createTextField", createTextField, 6);
 }

@@ -41,6 +41,17 @@ QRectF shownBounds(const SwfTextField &field)
     return QRectF(left, top, right - left, bottom - top);
 }
 
+// How far from its placement a field's _x and _y stand: its bounds' top
+// left, scaled as the field is (in whole twips).
+QPointF boundsOffset(const SwfTextField &field)
+{
+    const QRectF &b = field.edit.bounds;
+    if (!field.item)
+        return b.topLeft();
+    const QTransform &m = field.item->matrix;
+    return QPointF(std::trunc(std::hypot(m.m11(), m.m12()) * b.left()), std::trunc(std::hypot(m.m21(), m.m22()) * b.top()));
+}
+
 } // namespace
 
 SwfTextField *SwfAvm1::childTextField(SwfTimelineInstance *clip, const QString &name) const
@@ -79,6 +90,13 @@ QString SwfAvm1::textFieldPath(SwfTextField *field) const
     return targetPath(field->parent, false) + u'.' + name;
 }
 
+void SwfAvm1::fieldBroadcast(SwfAvm1Object *field, const QString &event)
+{
+    if (field && !m_aborted)
+        callMethod(SwfAvm1Value::object(field), QStringLiteral("broadcastMessage"),
+                   {SwfAvm1Value::string(event), SwfAvm1Value::object(field)});
+}
+
 SwfAvm1Value SwfAvm1::textFieldMember(SwfTextField *field, const QString &name, bool &found)
 {
     using V = SwfAvm1Value;
@@ -89,8 +107,8 @@ SwfAvm1Value SwfAvm1::textFieldMember(SwfTextField *field, const QString &name, 
     switch (index) {
     case clipprop::X:
     case clipprop::Y: {
-        // A field stands where its bounds begin.
-        const QPointF at = (item ? QPointF(item->matrix.dx(), item->matrix.dy()) : QPointF()) + field->edit.bounds.topLeft();
+        // A field stands where its bounds begin, as far in as its scale takes them.
+        const QPointF at = (item ? QPointF(item->matrix.dx(), item->matrix.dy()) : QPointF()) + boundsOffset(*field);
         return V::number((index == clipprop::X ? at.x() : at.y()) / SwfTwipsPerPixel);
     }
     case clipprop::Width:
@@ -145,7 +163,7 @@ void SwfAvm1::setTextFieldProperty(SwfTextField *field, int index, const SwfAvm1
             field->edit.bounds.setWidth(twips);
         else
             field->edit.bounds.setHeight(twips);
-        field->invalidate();
+        field->relayout();
         return;
     }
     if (index == clipprop::X || index == clipprop::Y) {
@@ -154,8 +172,9 @@ void SwfAvm1::setTextFieldProperty(SwfTextField *field, int index, const SwfAvm1
             return;
         QTransform &m = item->matrix;
         item->scriptTransformed = true;
-        const double x = index == clipprop::X ? std::trunc(n * SwfTwipsPerPixel) - field->edit.bounds.left() : m.dx();
-        const double y = index == clipprop::Y ? std::trunc(n * SwfTwipsPerPixel) - field->edit.bounds.top() : m.dy();
+        const QPointF offset = boundsOffset(*field);
+        const double x = index == clipprop::X ? std::trunc(n * SwfTwipsPerPixel) - offset.x() : m.dx();
+        const double y = index == clipprop::Y ? std::trunc(n * SwfTwipsPerPixel) - offset.y() : m.dy();
         m = QTransform(m.m11(), m.m12(), m.m21(), m.m22(), x, y);
         return;
     }
@@ -195,7 +214,10 @@ void SwfAvm1::syncTextField(SwfTextField *field)
     const SwfAvm1Value v = lookup(f, field->edit.variableName);
     if (v.type == SwfAvm1Value::Undefined) {
         // A variable not yet set takes the field's own text: an html
-        // field's html text, as it was defined while it is unchanged.
+        // field's html text, as it was defined while it is unchanged. A
+        // plain field without text leaves it unmade.
+        if (!field->edit.html && field->text().isEmpty())
+            return;
         const QString own = field->edit.html && !field->html.isNull() ? field->html
                                                                       : avm1builtins::variableText(*field);
         if (field->edit.html)
@@ -390,7 +412,7 @@ bool SwfAvm1::typeIntoFocusedField(int keyCode, int ascii)
     if (t.edit.html)
         t.variableShown = avm1builtins::variableText(t);
     if (object->textField)
-        broadcast(object, QStringLiteral("onChanged"), {SwfAvm1Value::object(object)});
+        fieldBroadcast(object, QStringLiteral("onChanged"));
     return true;
 }
 

@@ -119,10 +119,12 @@ std::optional<QVector<int>> tabStopsOf(SwfAvm1 &vm, const V &v)
     return stops;
 }
 
+constexpr qsizetype MaxFontNameLength = 64;
+
 void setField(SwfAvm1 &vm, SwfTextFormat &f, int field, const V &v, Store how)
 {
-    if (field == Display) {
-        const QString s = v.type == V::String ? v.s : QString();
+    if (field == Display) { // any value is read as text; none is a block
+        const QString s = v.isNil() ? QString() : vm.toString(v);
         f.display = s == QLatin1String("inline") ? SwfTextFormat::Inline
                     : s == QLatin1String("none") ? SwfTextFormat::None
                                                  : SwfTextFormat::Block;
@@ -133,7 +135,11 @@ void setField(SwfAvm1 &vm, SwfTextFormat &f, int field, const V &v, Store how)
     auto flag = [&](std::optional<bool> &out) { out = nil ? std::nullopt : std::optional(vm.toBool(v)); };
     auto whole = [&](std::optional<double> &out) { out = nil ? std::nullopt : wholeField(vm, v, field, how); };
     switch (field) {
-    case Font: text(f.font); break;
+    case Font: // a font's name is kept to its first 64 characters
+        text(f.font);
+        if (f.font)
+            f.font = f.font->left(MaxFontNameLength);
+        break;
     case Url: text(f.url); break;
     case Target: text(f.target); break;
     case Bold: flag(f.bold); break;

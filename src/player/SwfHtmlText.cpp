@@ -1,6 +1,8 @@
 #include "player/SwfHtmlText.h"
 
+#include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace vantor {
 
@@ -32,16 +34,82 @@ struct Tag {
 };
 
 constexpr int KeepsLoneSpacesFromVersion = 9;
+// From this version condensed white space runs on across the elements' edges.
+constexpr int CondensesAcrossElementsFromVersion = 8;
+// Up to this version every field reads html as a multiline one.
+constexpr int LastVersionReadingHtmlAsMultiline = 6;
 
 bool isSpace(QChar c)
 {
     return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r';
 }
 
-// Entities as the player's XML reader decodes them, in one pass: the named
-// ones, and characters by decimal (&#NN;) or hex (&#xNN;) number; any other
-// "&" stays as it stands.
+// The character a numeric entity's name ("#65", "#x41") stands for, in
+// UTF-16: hex takes only its last four digits and decimal its last sixteen.
+// Nothing when the digits are none or too many for 32 bits; empty for a
+// number that is no character (it stands for nothing).
+std::optional<QString> numbered(const QString &name)
+{
+    constexpr int HexDigitsRead = 4, DecimalDigitsRead = 16;
+    const bool hex = name.size() >= 2 && name[1] == u'x';
+    QString digits = name.mid(hex ? 2 : 1);
+    const int kept = hex ? HexDigitsRead : DecimalDigitsRead;
+    if (digits.size() > kept)
+        digits = digits.right(kept);
+    const bool allDigits = std::all_of(digits.cbegin(), digits.cend(), [hex](QChar c) {
+        return (c >= u'0' && c <= u'9') || (hex && ((c >= u'a' && c <= u'f') || (c >= u'A' && c <= u'F')));
+    });
+    bool ok = false;
+    const qulonglong code = allDigits ? digits.toULongLong(&ok, hex ? 16 : 10) : 0;
+    if (!ok || digits.isEmpty() || code > 0xFFFFFFFFull)
+        return std::nullopt;
+    constexpr qulonglong LastCodePoint = 0x10FFFF;
+    if (code > LastCodePoint || (code >= 0xD800 && code <= 0xDFFF))
+        return QString();
+    const char32_t c = char32_t(code);
+    return QString::fromUcs4(&c, 1);
+}
+
+// Entities as Flash Player reads them in html text, in one pass: the named
+// ones in any case, and characters by decimal (&#NN;) or hex (&#xNN;)
+// number; any other "&" stays as it stands.
 QString decoded(const QString &s)
+{
+    if (!s.contains(u'&'))
+        return s;
+    static const struct { const char *name; char16_t c; } named[] = {
+        {"lt", u'<'}, {"gt", u'>'}, {"amp", u'&'}, {"quot", u'"'}, {"apos", u'\''}, {"nbsp", u'\u00A0'}};
+    QString out;
+    out.reserve(s.size());
+    for (qsizetype i = 0; i < s.size(); ++i) {
+        const qsizetype semi = s[i] == u'&' ? s.indexOf(u';', i + 1) : -1;
+        // An entity runs to the first ";", unless another "&" comes first.
+        const qsizetype amp = semi < 0 ? -1 : s.indexOf(u'&', i + 1);
+        if (semi < 0 || (amp >= 0 && amp < semi)) {
+            out += s[i];
+            continue;
+        }
+        const QString name = s.mid(i + 1, semi - i - 1);
+        std::optional<QString> stands;
+        for (const auto &n : named)
+            if (name.compare(QLatin1String(n.name), Qt::CaseInsensitive) == 0)
+                stands = QString(QChar(n.c));
+        if (!stands && name.startsWith(u'#'))
+            stands = numbered(name);
+        if (!stands) {
+            out += s[i];
+            continue;
+        }
+        out += *stands;
+        i = semi;
+    }
+    return out;
+}
+
+// Entities as the player's XML reader decodes them, in one pass: the named
+// ones as written, and characters by decimal (&#NN;) or hex (&#xNN;)
+// number; any other "&" stays as it stands.
+QString xmlDecoded(const QString &s)
 {
     if (!s.contains(u'&'))
         return s;
@@ -194,7 +262,13 @@ public:
     // tag and its own closing one).
     void text(QString s, bool wholeElement)
     {
-        if (m_options.condenseWhite) {
+        if (m_options.condenseWhite && m_options.version < CondensesAcrossElementsFromVersion) {
+            // Up to SWF 7 each text is condensed alone, and one of white
+            // space alone is dropped.
+            if (std::all_of(s.cbegin(), s.cend(), isSpace))
+                return;
+            s = condensedAlone(s);
+        } else if (m_options.condenseWhite) {
             s = condensed(s);
         } else {
             // A text of white space alone between tags is dropped; from
@@ -221,6 +295,11 @@ public:
         SwfTextFormat f = current();
         const QString &n = tag.name;
         if (n == QLatin1String("br")) {
+            if (breaks())
+                append(u'\r');
+            return;
+        }
+        if (n == QLatin1String("sbr")) {
             append(u'\r');
             return;
         }
@@ -271,7 +350,6 @@ public:
         for (qsizetype i = m_open.size() - 1; i > 0 && i == m_open.size() - 1; --i) {
             if (m_open[i].first != name)
                 continue;
-            // With white space condensed only BR breaks a paragraph of a field on one line.
             if (name == QLatin1String("li") && breaks())
                 append(u'\r', m_open[i].second);
             if (name == QLatin1String("p") && breaks())
@@ -312,9 +390,9 @@ private:
         const bool paragraphTag = tag.name == QLatin1String("p") || tag.name == QLatin1String("li");
         return d == SwfTextFormat::Block && !paragraphTag ? Block : Flowing;
     }
-    // With white space condensed, or under a style sheet, P and LI break
-    // lines only in a multiline field.
-    bool breaks() const { return m_options.multiline || (!m_options.condenseWhite && !m_options.style); }
+    // P, LI and BR break lines only in a multiline field, and in every
+    // field of a movie up to SWF 6.
+    bool breaks() const { return m_options.multiline || m_options.version <= LastVersionReadingHtmlAsMultiline; }
 
     // The break ending a P has the P's paragraph format, and the character
     // format of the last FONT closed (or the one text starts with).
@@ -347,6 +425,23 @@ private:
         m_result.formats.append(f);
     }
 
+    // Each run of white space one space.
+    static QString condensedAlone(const QString &s)
+    {
+        QString out;
+        bool lastSpace = false;
+        for (QChar c : s) {
+            if (!isSpace(c))
+                out += c;
+            else if (!lastSpace)
+                out += u' ';
+            lastSpace = isSpace(c);
+        }
+        return out;
+    }
+
+    // Runs of white space one space across the elements too, none where a
+    // paragraph starts.
     QString condensed(const QString &s)
     {
         QString out;
@@ -503,7 +598,7 @@ std::optional<double> SwfHtmlText::parseSize(const QString &value, double around
 
 QString SwfHtmlText::unescaped(const QString &text)
 {
-    return decoded(text);
+    return xmlDecoded(text);
 }
 
 QString SwfHtmlText::escaped(const QString &text)

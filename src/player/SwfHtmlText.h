@@ -19,15 +19,15 @@ public:
 
     struct Options {
         // Runs of white space become one space; line ends do not break
-        // paragraphs, and P and LI only do in a multiline field.
+        // paragraphs.
         bool condenseWhite = false;
+        // P, LI and BR break lines only in a multiline field (from SWF 7:
+        // before, every field reads html as a multiline one); SBR always.
         bool multiline = false;
         // FONT KERNING is read from SWF 8 on.
         int version = 8;
         // The format a style sheet gives an element (its name in lower case)
         // with a class (empty when it has none); null without a style sheet.
-        // Under one, as with white space condensed, P and LI break only in a
-        // multiline field.
         std::function<std::optional<SwfTextFormat>(const QString &element, const QString &cls)> style;
         // The display a style sheet gives an element with a class, when it
         // gives one: a block element is a paragraph of its own, and what is

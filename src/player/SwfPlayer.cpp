@@ -1298,7 +1298,7 @@ void SwfPlayer::pointerWheel(const QPointF &pos, int lines)
         const int was = t->scroll();
         t->setScroll(was - lines);
         if (t->scroll() != was)
-            m_vm->broadcast(field, QStringLiteral("onScroller"), {SwfAvm1Value::object(field)});
+            m_vm->fieldBroadcast(field, QStringLiteral("onScroller"));
     }
     runActions();
     Q_EMIT updated();

@@ -940,7 +940,9 @@ void SwfRenderer::drawTextField(QPainter &p, const SwfTextField &t, const QTrans
     if (e.border || t.background)
         drawFieldBox(p, e.bounds, shown, e.border ? cx.apply(QColor::fromRgb(t.borderColor)) : QColor(),
                      t.background ? cx.apply(QColor::fromRgb(t.backgroundColor)) : QColor());
-    p.setClipRect(e.bounds, Qt::IntersectClip);
+    // The text is cut at the box's top and bottom, and at its gutters on
+    // the left and right.
+    p.setClipRect(e.bounds.adjusted(SwfTextField::Gutter, 0, -SwfTextField::Gutter, 0), Qt::IntersectClip);
     SwfTextLayout::drawField(p, t, cx);
     p.restore();
 }

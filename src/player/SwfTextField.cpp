@@ -11,18 +11,13 @@
 
 namespace vantor {
 
-namespace {
-
-// A line break as scripts read it back.
-QString normalisedBreaks(const QString &text)
+QString SwfTextField::normalisedBreaks(const QString &text)
 {
     QString t = text;
     t.replace(QLatin1String("\r\n"), QLatin1String("\r"));
     t.replace(u'\n', u'\r');
     return t;
 }
-
-} // namespace
 
 SwfTextField::SwfTextField(const SwfMovie &movie, const SwfEditTextChar &definition) : edit(definition), m_movie(movie)
 {
@@ -152,7 +147,14 @@ void SwfTextField::setNewTextFormat(const SwfTextFormat &format)
 void SwfTextField::changed()
 {
     select(selectionBegin, selectionEnd);
+    relayout();
+}
+
+void SwfTextField::relayout()
+{
     invalidate();
+    m_scroll = 1;
+    hscroll = 0;
     fitToText();
 }
 
@@ -246,8 +248,10 @@ int SwfTextField::maxHScroll() const
 {
     if (edit.wordWrap)
         return 0; // wrapped lines never reach past the width
-    const double visible = edit.bounds.width() - 2 * Gutter;
-    return std::max(0, int(std::ceil((textWidth() - visible) / SwfTwipsPerPixel)));
+    const double visible = std::max(0.0, edit.bounds.width() - 2 * Gutter);
+    // An input field leaves a quarter of its width free past the text's end.
+    const double text = textWidth() + (edit.readOnly ? 0.0 : visible / InputScrollRoom);
+    return std::max(0, int(std::trunc((text - visible) / SwfTwipsPerPixel)));
 }
 
 void SwfTextField::fitToText()
@@ -256,7 +260,9 @@ void SwfTextField::fitToText()
         return;
     QRectF &b = edit.bounds;
     // The field grows to show its widest line with that line's margins.
-    const double w = textExtentWidth() + 2 * Gutter, h = textHeight() + 2 * Gutter;
+    // An input field keeps room for its caret past the text.
+    const double caretRoom = edit.readOnly ? 0.0 : InputCaretRoom;
+    const double w = textExtentWidth() + 2 * Gutter + caretRoom, h = textHeight() + 2 * Gutter;
     if (!edit.wordWrap) {
         switch (autoSize) {
         case AutoLeft:

@@ -7,6 +7,8 @@
 #include "player/SwfCharacter.h"
 #include "player/SwfTextFormat.h"
 
+#include <utility>
+
 namespace vantor {
 
 class SwfMovie;
@@ -21,6 +23,8 @@ struct SwfTextLine {
     double x = 0, top = 0;     // where it starts
     double extent = 0;         // the width with its margins and indents: what a field sized to it needs
     double ascent = 0, descent = 0, leading = 0;
+    double gap = 0;            // what each space adds in a justified line
+    double bulletX = -1;       // where its paragraph's bullet stands (below 0: none)
     double height() const { return ascent + descent; }
 };
 
@@ -28,11 +32,17 @@ class SwfTextField {
 public:
     enum AutoSize { NoAutoSize, AutoLeft, AutoCenter, AutoRight };
     static constexpr double Gutter = 40; // two pixels round the text, in twips
+    // What an auto-sized input field adds to its width for the caret (2.5 pixels, in twips).
+    static constexpr double InputCaretRoom = 50;
+    // An input field scrolls sideways a quarter of its inner width past its text.
+    static constexpr double InputScrollRoom = 4;
     // Longer text is cut: each character keeps a format of its own.
     static constexpr int MaxTextLength = 1 << 17;
     // Whole pixels of a measured extent in twips, as scripts see a text's
     // width and height.
     static double WholePixels(double twips);
+    // The text with its line breaks as the field keeps them ("\r\n" and "\n" as "\r").
+    static QString normalisedBreaks(const QString &text);
 
     SwfTextField(const SwfMovie &movie, const SwfEditTextChar &definition);
     ~SwfTextField();
@@ -118,6 +128,14 @@ public:
     const SwfFontChar *embeddedFont(const SwfTextFormat &format) const;
     // Forget the layout (after the definition changed).
     void invalidate();
+    // Lay the text out again after what shapes it changed (its text, a
+    // format, a flag, the box): the field scrolls back to its first line
+    // and column, and an auto-sized field fits its text again.
+    void relayout();
+    // The next text given that is the same as the field's is still taken
+    // (once the new-text format changed); true when it was so marked.
+    void forceNextTextUpdate() { m_forceTextUpdate = true; }
+    bool takeForcedTextUpdate() { return std::exchange(m_forceTextUpdate, false); }
 
 private:
     void layoutLines() const;
@@ -128,6 +146,7 @@ private:
     QVector<SwfTextFormat> m_formats; // one per character
     SwfTextFormat m_newFormat;
     int m_scroll = 1;
+    bool m_forceTextUpdate = false;
     mutable QVector<SwfTextLine> m_lines;
     mutable bool m_laidOut = false;
 };

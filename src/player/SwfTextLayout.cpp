@@ -11,6 +11,7 @@
 #include <QTextDocument>
 #include <QTextOption>
 
+#include <algorithm>
 #include <cmath>
 
 namespace vantor {
@@ -137,15 +138,20 @@ FontMetrics metricsOf(const SwfTextField &field, const SwfTextFormat &f)
     return m;
 }
 
-// Without stops of its own a format has one every 32.4 pixels.
-constexpr double DefaultTabInterval = 648; // twips
+// Without stops of its own a format has one every 2.7 times its size.
+constexpr double DefaultTabsPerSize = 2.7;
 
 // A tab goes to the format's next stop past x (twips from the line's
 // start); past the last of the format's own stops it takes no room.
 double tabAdvance(const SwfTextFormat &f, double x)
 {
-    if (!f.tabStops || f.tabStops->isEmpty())
-        return (std::floor(x / DefaultTabInterval) + 1) * DefaultTabInterval - x;
+    if (!f.tabStops || f.tabStops->isEmpty()) {
+        // In whole twips, as the player keeps the interval.
+        const double interval = std::trunc(std::max(0.0, f.size.value_or(12)) * DefaultTabsPerSize * SwfTwipsPerPixel);
+        if (interval <= 0)
+            return 0;
+        return (std::floor(x / interval) + 1) * interval - x;
+    }
     for (int stop : *f.tabStops)
         if (stop * double(SwfTwipsPerPixel) > x)
             return stop * double(SwfTwipsPerPixel) - x;
@@ -166,6 +172,17 @@ double advanceIn(const FontMetrics &m, const SwfTextFormat &f, QChar c)
     return QFontMetricsF(m.device).horizontalAdvance(c) * SwfTwipsPerPixel + spacing;
 }
 
+// A bulleted paragraph's text stands this far right of its margins and
+// indents (twips), its bullet at BulletX.
+constexpr double BulletIndent = 35 * SwfTwipsPerPixel;
+constexpr double BulletX = 18 * SwfTwipsPerPixel;
+constexpr QChar BulletCharacter = QChar(0x2022);
+
+bool bulleted(const SwfTextFormat &f)
+{
+    return f.bullet.value_or(false);
+}
+
 // An underline: a pixel-high line (in twips) under a character's advance,
 // half its line's descent (in whole pixels) below the baseline.
 constexpr double UnderlineThickness = SwfTwipsPerPixel;
@@ -176,6 +193,29 @@ void drawUnderline(QPainter &p, const QRectF &under, const QColor &colour)
         return;
     const double y = under.top() + std::floor(under.height() / 2 / UnderlineThickness) * UnderlineThickness;
     p.fillRect(QRectF(under.left(), y, under.width(), UnderlineThickness), colour);
+}
+
+// A paragraph's bullet, in the format its first character has.
+void drawBullet(QPainter &p, const SwfTextField &field, const SwfTextFormat &f, QPointF at, const SwfCxForm &cx)
+{
+    const FontMetrics m = metricsOf(field, f);
+    const QColor colour = cx.apply(QColor::fromRgb(quint32(f.color.value_or(0)) | 0xFF000000u));
+    const QTransform base = p.worldTransform();
+    if (m.font) {
+        // An embedded font draws the bullet only when it holds one.
+        const int g = m.font->glyphOf(BulletCharacter);
+        if (g >= 0 && g < m.font->glyphs.size()) {
+            p.setWorldTransform(QTransform(m.scale, 0, 0, m.scale, at.x(), at.y()) * base);
+            p.fillPath(m.font->glyphs[g], colour);
+            p.setWorldTransform(base);
+        }
+        return;
+    }
+    QFont device = m.device;
+    device.setPixelSize(std::max(1, device.pixelSize()) * SwfTwipsPerPixel);
+    p.setFont(device);
+    p.setPen(colour);
+    p.drawText(at, QString(BulletCharacter));
 }
 
 // Lays out lines one after another, caching a font per format.
@@ -193,7 +233,7 @@ public:
             addLine(start, end, paragraphStart);
             paragraphStart = end > start && m_text[end - 1] == u'\r';
             if (end >= n) {
-                if (paragraphStart && m_field.edit.multiline)
+                if (paragraphStart)
                     addLine(n, n, true); // an empty last paragraph
                 break;
             }
@@ -230,6 +270,8 @@ private:
         w -= (f.leftMargin.value_or(0) + f.rightMargin.value_or(0) + f.blockIndent.value_or(0)) * SwfTwipsPerPixel;
         if (paragraphStart)
             w -= f.indent.value_or(0) * SwfTwipsPerPixel;
+        if (bulleted(f))
+            w -= BulletIndent;
         return w;
     }
 
@@ -243,7 +285,7 @@ private:
         int lastBreak = -1;
         for (int i = start; i < n; ++i) {
             const QChar c = m_text[i];
-            if (c == u'\r' && m_field.edit.multiline)
+            if (c == u'\r')
                 return i + 1;
             const double a = advance(i, x);
             if (wrap && i > start && c != u' ' && x + a > avail)
@@ -287,13 +329,25 @@ private:
             l.leading = i == first ? leading : std::max(l.leading, leading);
         }
         const SwfTextFormat &f = m_field.formatAt(first);
-        const double left = SwfTextField::Gutter
-                            + (f.leftMargin.value_or(0) + f.blockIndent.value_or(0)
-                               + (paragraphStart ? f.indent.value_or(0) : 0)) * SwfTwipsPerPixel;
+        const double margins = SwfTextField::Gutter
+                               + (f.leftMargin.value_or(0) + f.blockIndent.value_or(0)
+                                  + (paragraphStart ? f.indent.value_or(0) : 0)) * SwfTwipsPerPixel;
+        const bool bullet = bulleted(f);
+        const double left = margins + (bullet ? BulletIndent : 0);
+        // The bullet opens a paragraph's first line that holds text.
+        if (bullet && paragraphStart && shown > start)
+            l.bulletX = margins + BulletX;
         l.extent = left - SwfTextField::Gutter + l.width + f.rightMargin.value_or(0) * SwfTwipsPerPixel;
-        const double slack = available(first, paragraphStart) - l.width;
-        const int align = f.align.value_or(SwfTextFormat::Left);
+        // A line wider than the field starts at its left; bulleted ones are always on the left.
+        const double slack = std::max(0.0, available(first, paragraphStart) - l.width);
+        const int align = bullet ? int(SwfTextFormat::Left) : f.align.value_or(SwfTextFormat::Left);
         l.x = left + (align == SwfTextFormat::Right ? slack : align == SwfTextFormat::Center ? slack / 2 : 0);
+        // A justified line that a wrap ended shares what is left between its spaces.
+        const bool endsParagraph = end >= m_text.size() || m_text[end - 1] == u'\r';
+        if (align == SwfTextFormat::Justify && !endsParagraph) {
+            const int spaces = int(std::count(m_text.cbegin() + start, m_text.cbegin() + shown, u' '));
+            l.gap = spaces > 0 ? slack / spaces : 0;
+        }
         l.top = m_lines.isEmpty() ? SwfTextField::Gutter
                                   : m_lines.last().top + m_lines.last().height() + m_lines.last().leading;
         m_lines.push_back(l);
@@ -331,6 +385,8 @@ void SwfTextLayout::drawField(QPainter &p, const SwfTextField &field, const SwfC
         const double lineStart = origin.x() + l.x + dx;
         double x = lineStart;
         const double baseline = origin.y() + l.top + dy + l.ascent;
+        if (l.bulletX >= 0 && l.start < text.size())
+            drawBullet(p, field, field.formatAt(l.start), QPointF(origin.x() + l.bulletX + dx, baseline), cx);
         const int shown = field.edit.maxLength > 0 ? std::min(int(text.size()), field.edit.maxLength) : int(text.size());
         for (int i = l.start; i < l.start + l.length && i < shown; ++i) {
             const QChar c = field.edit.password ? QChar(u'*') : text[i];
@@ -356,7 +412,7 @@ void SwfTextLayout::drawField(QPainter &p, const SwfTextField &field, const SwfC
                 p.setPen(colour);
                 p.drawText(QPointF(x, baseline), QString(c));
             }
-            const double step = c == u'\t' ? tabAdvance(f, x - lineStart) : advanceIn(m, f, c);
+            const double step = (c == u'\t' ? tabAdvance(f, x - lineStart) : advanceIn(m, f, c)) + (c == u' ' ? l.gap : 0);
             if (f.underline.value_or(false))
                 drawUnderline(p, QRectF(x, baseline, step, l.descent), colour);
             x += step;

@@ -192,7 +192,7 @@ TEST(SwfAvm1Focus, TextFieldsTakeAnUnsignedTabIndexAndLoseTheFocusWhenHidden)
 TEST(SwfAvm1Text, HtmlTextAndStyleSheets)
 {
     const QString script = QStringLiteral(
-        "_root.createTextField('t', 5, 0, 0, 100, 20); t.html = true;"
+        "_root.createTextField('t', 5, 0, 0, 100, 20); t.html = true; t.multiline = true;"
         "t.setNewTextFormat(new TextFormat('Sans', 10));"
         "t.htmlText = '<p align=\"right\">a<b>b</b></p>'; trace(t.text.length); trace(t.htmlText);"
         "t.condenseWhite = true; t.htmlText = ' x   y '; trace(t.text);"

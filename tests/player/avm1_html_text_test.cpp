@@ -28,6 +28,14 @@ QString para(const QString &inner)
     return QStringLiteral("<P ALIGN=\"LEFT\">") + inner + QStringLiteral("</P>");
 }
 
+// Html read into a multiline field, where paragraphs and breaks start lines.
+SwfHtmlText::Options multiline()
+{
+    SwfHtmlText::Options o;
+    o.multiline = true;
+    return o;
+}
+
 } // namespace
 
 TEST(SwfHtmlText, ReadsParagraphsBreaksAndWhiteSpace)
@@ -45,7 +53,7 @@ TEST(SwfHtmlText, ReadsParagraphsBreaksAndWhiteSpace)
         {"<unknown>x</unknown><!-- note -->y", "xy"},
     };
     for (const auto &c : cases) {
-        const SwfHtmlText::Result r = SwfHtmlText::parse(QString::fromUtf8(c.html), base(), {});
+        const SwfHtmlText::Result r = SwfHtmlText::parse(QString::fromUtf8(c.html), base(), multiline());
         EXPECT_EQ(r.text, QString::fromUtf8(c.text)) << c.html;
         EXPECT_EQ(r.formats.size(), r.text.size()) << c.html;
     }
@@ -114,7 +122,7 @@ TEST(SwfHtmlText, WritesEachParagraphWithNestedRuns)
          para(font("x<B></B>", "FACE=\"Sans\" SIZE=\"6\" COLOR=\"#010101\""))},
     };
     for (const auto &c : cases) {
-        const SwfHtmlText::Result r = SwfHtmlText::parse(QString::fromUtf8(c.html), base(), {});
+        const SwfHtmlText::Result r = SwfHtmlText::parse(QString::fromUtf8(c.html), base(), multiline());
         EXPECT_EQ(SwfHtmlText::write(r.text, r.formats), c.written) << c.html;
     }
 }
@@ -136,7 +144,7 @@ TEST(SwfHtmlText, AParagraphEndsWithTheFormatItsLastPBeganWith)
                                                   + "<P ALIGN=\"RIGHT\">" + font("") + "</P>"},
     };
     for (const auto &c : cases) {
-        const SwfHtmlText::Result r = SwfHtmlText::parse(QString::fromUtf8(c.html), base(), {});
+        const SwfHtmlText::Result r = SwfHtmlText::parse(QString::fromUtf8(c.html), base(), multiline());
         EXPECT_EQ(SwfHtmlText::write(r.text, r.formats), c.written) << c.html;
     }
 }
@@ -170,4 +178,51 @@ TEST(SwfHtmlText, DeepOrLongInputEndsCleanly)
     const SwfHtmlText::Result r = SwfHtmlText::parse(deep, base(), {});
     EXPECT_EQ(r.text, QStringLiteral("x"));
     EXPECT_FALSE(SwfHtmlText::write(r.text, r.formats).isEmpty());
+}
+
+TEST(SwfHtmlText, EntitiesAreReadAsFlashPlayerReadsThemInHtmlText)
+{
+    // Named entities in any case; hex numbers by their last four digits
+    // (after a lower-case x) and decimal ones by their last sixteen; a
+    // number that is no character stands for nothing; anything else stays
+    // as it stands. XML's own reading keeps to the names as written.
+    struct Case {
+        const char *html, *text;
+    } cases[] = {
+        {"&AMP;&Lt;&gt;", "&<>"},
+        {"&#65;&#x42;", "AB"},
+        {"&#x10043;", "C"},
+        {"&#0000000000000000068;", "D"},
+        {"&#X45;", "&#X45;"},
+        {"&#xD800;x", "x"},
+        {"&bogus; & b;", "&bogus; & b;"},
+        {"&x&amp;", "&x&"},
+        {"&#;", "&#;"},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(SwfHtmlText::parse(QString::fromUtf8(c.html), base(), {}).text, QString::fromUtf8(c.text)) << c.html;
+    EXPECT_EQ(SwfHtmlText::parse(QStringLiteral("&#128512;"), base(), {}).text, QString::fromUtf8("\xF0\x9F\x98\x80"));
+    EXPECT_EQ(SwfHtmlText::unescaped(QStringLiteral("&AMP;&#X41;")), QStringLiteral("&AMP;A"));
+}
+
+TEST(SwfHtmlText, AFieldOnOneLineTakesNoBreaksFromParagraphsUpFromSwf7)
+{
+    // In a field on one line P, LI and BR break nothing from SWF 7 on; SBR
+    // always breaks; up to SWF 6 every field reads html as a multiline one.
+    struct Case {
+        const char *html, *swf7, *swf6;
+    } cases[] = {
+        {"<p>a</p><p>b</p>", "ab", "a\rb\r"},
+        {"line 1 <br> line 2", "line 1  line 2", "line 1 \r line 2"},
+        {"text<li>a</li>b", "textab", "text\ra\rb"},
+        {"a<sbr>b", "a\rb", "a\rb"},
+    };
+    for (const Case &c : cases)
+        for (int version : {6, 7, 8}) {
+            SwfHtmlText::Options o;
+            o.version = version;
+            EXPECT_EQ(SwfHtmlText::parse(QString::fromUtf8(c.html), base(), o).text,
+                      QString::fromUtf8(version <= 6 ? c.swf6 : c.swf7))
+                << version << " " << c.html;
+        }
 }

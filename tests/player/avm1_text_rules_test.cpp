@@ -482,19 +482,23 @@ TEST(SwfAvm1TextRules, HtmlTextIsReadAndWrittenAlikeButForKerningFromSwf8)
 
 TEST(SwfAvm1TextRules, CondensedWhiteSpaceIsOneSpaceAndBreaksOnlyWhereTagsSay)
 {
-    // With condenseWhite runs of white space, line ends too, are one space
-    // and none opens a paragraph; BR breaks, and P and LI do in a
-    // multiline field. A string is true when it is not empty from SWF 7,
-    // and as a number before.
+    // With condenseWhite runs of white space, line ends too, are one space;
+    // BR breaks, and P and LI do in a multiline field. From SWF 8 the runs
+    // go on across the elements' edges and none opens a paragraph; before,
+    // each text is condensed alone and one of white space alone is dropped.
+    // A string is true when it is not empty from SWF 7, and as a number
+    // before.
     struct Case {
         bool multiline;
-        const char *html, *text;
+        const char *html, *text, *textBefore8;
+        const char *swf6 = nullptr; // up to SWF 6 every field reads html as a multiline one
     } cases[] = {
-        {false, "  a \\n\\n b  ", "a b "},
-        {true, "a<br>  b", "a\\rb"},
-        {true, "<p>  one  </p>  <p> two </p>", "one \\rtwo \\r"},
-        {false, "<p>one</p><p>two</p>", "onetwo"},
-        {true, "x\\n<b> y </b>", "x y "},
+        {false, "  a \\n\\n b  ", "a b ", " a b "},
+        {true, "a<br>  b", "a\\rb", "a\\r b"},
+        {true, "<p>  one  </p>  <p> two </p>", "one \\rtwo \\r", " one \\r two \\r"},
+        {false, "<p>one</p><p>two</p>", "onetwo", "onetwo", "one\\rtwo\\r"},
+        {true, "x\\n<b> y </b>", "x y ", "x  y "},
+        {false, "<b>x</b> <i>y</i>", "x y", "xy"},
     };
     for (int version : {6, 7, 8})
         for (const Case &c : cases) {
@@ -502,7 +506,8 @@ TEST(SwfAvm1TextRules, CondensedWhiteSpaceIsOneSpaceAndBreaksOnlyWhereTagsSay)
                 "this.createTextField(\"t\", 1, 0, 0, 200, 40); t.html = true; t.condenseWhite = true; t.multiline = %1;"
                 "t.htmlText = \"%2\"; trace(t.text.split(\"\\r\").join(\"\\\\r\"));")
                 .arg(QLatin1String(c.multiline ? "true" : "false"), QLatin1String(c.html));
-            EXPECT_EQ(playedScript(script, version), QStringList(QString::fromLatin1(c.text)))
+            EXPECT_EQ(playedScript(script, version), QStringList(QString::fromLatin1(
+                          version >= 8 ? c.text : version == 6 && c.swf6 ? c.swf6 : c.textBefore8)))
                 << version << " " << c.html;
         }
     const QString truth = QStringLiteral(
@@ -628,5 +633,137 @@ TEST(SwfAvm1TextRules, AStylesDisplayMakesBlocksAndHidesElements)
                 .arg(QLatin1String(c.css), QLatin1String(c.multiline ? "true" : "false"), QLatin1String(c.html));
             EXPECT_EQ(playedScript(script, version), QStringList(QString::fromLatin1(c.text)))
                 << version << " " << c.html;
+        }
+}
+
+namespace {
+
+// The square font's field "t" (200 x 100 px) at 20 px drawn on white after
+// the script: each square 10 px wide from its character's start, its rows
+// 7 to 17 on the first line (27 to 37 on the second).
+QImage drawnSquareField(const QString &formatAndText)
+{
+    const QString script = QStringLiteral("this.createTextField(\"t\", 1, 0, 0, 200, 100); t.embedFonts = true;"
+                                          "t.multiline = true; var f = new TextFormat(\"Sq\", 20); %1")
+                               .arg(formatAndText);
+    SwfPlayer p;
+    EXPECT_TRUE(p.loadBytes(
+        movie(background(Qt::white) + squareFontTags() + doAction(compiled(script, 8)) + showFrame(), 4000, 2000, 1, 8)));
+    return p.renderImage({200, 100});
+}
+
+bool darkAt(const QImage &img, int x, int y)
+{
+    return qGray(img.pixel(x, y)) < 100;
+}
+
+} // namespace
+
+TEST(SwfAvm1TextRules, TabsWithoutStopsGoToMultiplesOfTheirSize)
+{
+    // A tab with no stops of its format goes to the next multiple of 2.7
+    // times the size (20 px: 54 px; 10 px: 27 px); with stops, to the next
+    // stop, and past the last it takes no room.
+    struct Case {
+        const char *format, *traces; // statements on f; textWidth
+    } cases[] = {
+        {"", "69"},
+        {"f.size = 10;", "34"},
+        {"f.tabStops = [40];", "55"},
+        {"f.tabStops = [10];", "30"},
+    };
+    for (const Case &c : cases) {
+        const QString script =
+            QStringLiteral("this.createTextField(\"t\", 1, 0, 0, 200, 40); t.embedFonts = true;"
+                           "var f = new TextFormat(\"Sq\", 20); %1 t.setNewTextFormat(f); t.text = \"a\\tb\";"
+                           "trace(t.textWidth);")
+                .arg(QLatin1String(c.format));
+        EXPECT_EQ(playedScriptAfter(squareFontTags(), script, 8), lines(c.traces)) << c.format;
+    }
+}
+
+TEST(SwfAvm1TextRules, ABulletedParagraphStandsOnTheLeftPastItsBullet)
+{
+    // A bulleted paragraph's text starts 35 px past its margins and indents,
+    // whatever its alignment; a field sized to it takes that room too.
+    const QString sized = QStringLiteral(
+        "this.createTextField(\"t\", 1, 0, 0, 200, 40); t.embedFonts = true; var f = new TextFormat(\"Sq\", 20);"
+        "f.bullet = %1; t.setNewTextFormat(f); t.autoSize = \"left\"; t.text = \"ab\"; trace(t.textWidth); trace(t._width);");
+    EXPECT_EQ(playedScriptAfter(squareFontTags(), sized.arg(QLatin1String("false")), 8), lines("30|34"));
+    EXPECT_EQ(playedScriptAfter(squareFontTags(), sized.arg(QLatin1String("true")), 8), lines("30|69"));
+
+    const QImage right = drawnSquareField(QStringLiteral("f.align = \"right\"; t.setNewTextFormat(f); t.text = \"a\";"));
+    EXPECT_TRUE(darkAt(right, 190, 12));
+    const QImage bulleted =
+        drawnSquareField(QStringLiteral("f.align = \"right\"; f.bullet = true; t.setNewTextFormat(f); t.text = \"a\";"));
+    EXPECT_FALSE(darkAt(bulleted, 190, 12));
+    EXPECT_FALSE(darkAt(bulleted, 35, 12));
+    EXPECT_TRUE(darkAt(bulleted, 40, 12));
+}
+
+TEST(SwfAvm1TextRules, ALineWiderThanItsFieldStartsOnTheLeft)
+{
+    // Right or centred, a line wider than the field is not moved left of
+    // its start: its first square stands just inside the gutter. The text
+    // is cut at the gutter on the right.
+    for (const char *align : {"left", "right", "center"}) {
+        const QImage img = drawnSquareField(QStringLiteral("f.align = \"%1\"; t.setNewTextFormat(f);"
+                                                           "t.text = \"aaaaaaaaaaaaaaa\";")
+                                                .arg(QLatin1String(align)));
+        EXPECT_TRUE(darkAt(img, 3, 12)) << align;
+        EXPECT_FALSE(darkAt(img, 14, 12)) << align;
+        EXPECT_TRUE(darkAt(img, 197, 12)) << align;
+        EXPECT_FALSE(darkAt(img, 199, 12)) << align;
+    }
+}
+
+TEST(SwfAvm1TextRules, AJustifiedLineSharesWhatIsLeftBetweenItsSpaces)
+{
+    // "aa aa aa aa" fills the first line (165 of 196 px); justified, the 31
+    // px left are shared by its three spaces, and its last square ends near
+    // the right edge. The paragraph's last line stays on the left.
+    const QString text = QStringLiteral("t.wordWrap = true; t.setNewTextFormat(f); t.text = \"aa aa aa aa aa aa\";");
+    const QImage left = drawnSquareField(text);
+    EXPECT_TRUE(darkAt(left, 157, 12));
+    EXPECT_FALSE(darkAt(left, 188, 12));
+    const QImage justified = drawnSquareField(QStringLiteral("f.align = \"justify\"; ") + text);
+    EXPECT_FALSE(darkAt(justified, 157, 12));
+    EXPECT_TRUE(darkAt(justified, 188, 12));
+    EXPECT_TRUE(darkAt(justified, 67, 32));
+    EXPECT_FALSE(darkAt(justified, 80, 32));
+}
+
+TEST(SwfAvm1TextRules, TypingTellsTheListenersThroughTheFieldsBroadcastMessage)
+{
+    // What is typed is told through the field's own broadcastMessage: one a
+    // script put in its place hears the event's name and the field, and the
+    // listeners hear nothing of it.
+    const QString replaced = QStringLiteral(
+        "t.broadcastMessage = function (name, from) { trace(\"heard \" + name + \" \" + (from == t)); };");
+    for (int version : {6, 8})
+        EXPECT_EQ(typed(replaced, {{65, 'a'}}, version), QStringList({"heard onChanged true"})) << version;
+}
+
+TEST(SwfAvm1TextRules, ALineBreakStartsALineInASingleLineFieldToo)
+{
+    // Whether the field is multiline or not, a break in its text (from SBR
+    // in html text too) starts a new line, and one at the end an empty
+    // last line: the square font's lines are 20 px high.
+    struct Case {
+        const char *set, *textHeight;
+    } cases[] = {
+        {"t.text = \"ab\";", "20"},
+        {"t.text = \"ab\\rab\";", "40"},
+        {"t.text = \"ab\\nab\\nab\";", "60"},
+        {"t.text = \"ab\\r\";", "40"},
+        {"t.html = true; t.htmlText = \"a<sbr>b\";", "40"},
+    };
+    for (const char *multiline : {"false", "true"})
+        for (const Case &c : cases) {
+            const QString script =
+                QStringLiteral("this.createTextField(\"t\", 1, 0, 0, 200, 100); t.embedFonts = true; t.multiline = %1;"
+                               "t.setNewTextFormat(new TextFormat(\"Sq\", 20)); %2 trace(t.textHeight);")
+                    .arg(QLatin1String(multiline), QLatin1String(c.set));
+            EXPECT_EQ(playedScriptAfter(squareFontTags(), script, 8), lines(c.textHeight)) << multiline << " " << c.set;
         }
 }

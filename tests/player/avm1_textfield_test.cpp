@@ -178,11 +178,12 @@ TEST(SwfAvm1TextField, AnHtmlFieldTakesNoBoldFromItsFont)
 
 TEST(SwfAvm1TextField, ABoundFieldShowsItsVariable)
 {
-    // A variable not set takes the field's text; setting either sets the other.
+    // A variable not set takes the field's text; setting either sets the
+    // other. The field bound again takes back the text it was defined with.
     const QByteArray tags = placedField("field", "v", "ab");
     const char *script = "trace(v); v = \"ba\"; trace(field.text); field.text = \"aa\"; trace(v);"
                          "field.variable = \"w\"; trace(w); trace(field.variable);";
-    EXPECT_EQ(playedScriptAfter(tags, script, 6), lines("ab|ba|aa|aa|w"));
+    EXPECT_EQ(playedScriptAfter(tags, script, 6), lines("ab|ba|aa|ab|w"));
 }
 
 TEST(SwfAvm1TextField, TextIsMeasuredWithTheEmbeddedFont)
@@ -335,4 +336,17 @@ TEST(SwfAvm1TextField, HostileTextEndsCleanly)
         if (QByteArray(c.script).contains("s += s; } t.text"))
             EXPECT_EQ(r.out, lines("131072|524288"));
     }
+}
+
+TEST(SwfAvm1TextField, AScaledFieldStandsWhereItsScaledBoundsBegin)
+{
+    // The field's bounds begin 5 px across and 3 down from where it is
+    // placed: _x and _y stand there, as far in as the field's scale takes
+    // them, and setting them places the field so.
+    const QByteArray tags = squareFont(5, "ab") + editText(2, QRect(100, 60, 2000, 400), "", "ab", 5, 240)
+                            + avm1test::placeNamed(2, 1, "field");
+    const char *script = "trace(field._x + \",\" + field._y); field._xscale = 200; field._yscale = 50;"
+                         "trace(field._x + \",\" + field._y); field._x = 50; field._y = 20; trace(field._x + \",\" + field._y);"
+                         "field._xscale = 100; trace(field._x);";
+    EXPECT_EQ(playedScriptAfter(tags, script, 8), lines("5,3|10,1.5|50,20|45"));
 }
