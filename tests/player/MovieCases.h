@@ -33,6 +33,18 @@ inline int caseFramesToPlay(const QString &caseFolder)
     return m.hasMatch() ? qMax(1, m.captured(1).toInt()) : 1;
 }
 
+// The stage quality the case's picture was drawn at ("quality = ..." of its
+// test.toml) as the player's quality: "low" draws without antialiasing,
+// "medium" and above with it (the player has no 2 × 2 medium of its own).
+// Low where none is given.
+inline int caseQuality(const QString &caseFolder)
+{
+    static const QRegularExpression line(QStringLiteral("^\\s*quality\\s*=\\s*\"(\\w+)\""),
+                                         QRegularExpression::MultilineOption);
+    const auto m = line.match(caseFileText(caseFolder + QStringLiteral("/test.toml")));
+    return m.hasMatch() && m.captured(1).compare(QLatin1String("low"), Qt::CaseInsensitive) != 0 ? 1 : 0;
+}
+
 // Loads the case's movie into the player and plays the frames it asks for;
 // false, with why, where it would not load.
 inline bool playCaseFrames(SwfPlayer &player, const QString &caseFolder, QString &why)

@@ -43,7 +43,6 @@ const char *const kKnownFailures = "visual_known_failures.txt";
 constexpr double kMostMeanDifference = 3.0;
 constexpr int kOutlierDifference = 48;
 constexpr double kMostOutlierShare = 0.005;
-constexpr int kPicturesQuality = 0; // low: no antialiasing
 
 QString casesFolder() { return testing::outsideCasesFolder(QStringLiteral("visual"), "VANTOR_VISUAL_CASES"); }
 
@@ -150,12 +149,11 @@ CaseResult play(const QString &folder)
         const CaseFonts fonts(folder);
         SwfPlayer player;
         player.setSoundEnabled(false);
-        // The pictures were drawn without antialiasing (every edge of them
-        // is a hard step), as the player draws at its low quality.
-        // VANTOR_VISUAL_QUALITY=1 measures the antialiased picture instead.
+        // Each picture was drawn at the stage quality its case names;
+        // VANTOR_VISUAL_QUALITY=0 or 1 measures every case at one quality.
         player.setQuality(qEnvironmentVariableIsSet("VANTOR_VISUAL_QUALITY")
                               ? qEnvironmentVariableIntValue("VANTOR_VISUAL_QUALITY")
-                              : kPicturesQuality);
+                              : testing::caseQuality(folder));
         if (!testing::playCaseFrames(player, folder, r.why))
             return r;
         r.picture = onWhite(player.renderImage(expected.size()));
