@@ -601,6 +601,8 @@ void SwfTimelineInstance::place(const SwfPlace &p)
         item.filters = p.filters;
     if (p.hasBlend && !held)
         item.blendMode = p.blendMode;
+    if (p.hasCacheAsBitmap && !held)
+        item.cacheAsBitmap = p.cacheAsBitmap;
     // Players before 11 read no visibility from the timeline.
     constexpr int FirstVersionWithVisibility = 11;
     if (p.hasVisible && !held && m_movie->version >= FirstVersionWithVisibility)

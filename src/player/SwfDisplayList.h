@@ -67,6 +67,8 @@ struct SwfDisplayItem : SwfPlacedValues {
     // depth): from then on the timeline's PlaceObject tags leave its matrix,
     // colour, ratio, blend mode and filters alone, on loops and gotos too.
     bool scriptTransformed = false;
+    // cacheAsBitmap as the placement or a script asked for it.
+    bool cacheAsBitmap = false;
     // opaqueBackground: a colour (0xRRGGBB) filling the item's bounds under it.
     std::optional<quint32> opaqueBackground;
     // A video's stream attached by a script, and how it is drawn (made on first use).

@@ -634,14 +634,15 @@ bool SwfRenderer::drawNineSlice(QPainter &p, const SwfDisplayItem &item, const Q
     return true;
 }
 
-QImage SwfRenderer::transformedBitmap(quint16 id, const SwfCxForm &cx) const
+QImage SwfRenderer::transformedBitmap(const SwfFillStyle &f, const SwfCxForm &cx) const
 {
-    const auto *b = m_movie->characterAs<SwfBitmapChar>(id, SwfCharacter::Bitmap);
-    if (!b || b->image.isNull())
+    const auto *b = f.pixels ? nullptr : m_movie->characterAs<SwfBitmapChar>(f.bitmapId, SwfCharacter::Bitmap);
+    const QImage *image = f.pixels ? f.pixels.get() : b ? &b->image : nullptr;
+    if (!image || image->isNull())
         return QImage();
     if (cx.isIdentity())
-        return b->image;
-    QImage img = b->image.convertToFormat(QImage::Format_ARGB32);
+        return *image;
+    QImage img = image->convertToFormat(QImage::Format_ARGB32);
     for (int y = 0; y < img.height(); ++y) {
         QRgb *line = reinterpret_cast<QRgb *>(img.scanLine(y));
         for (int x = 0; x < img.width(); ++x)
@@ -686,7 +687,7 @@ QBrush SwfRenderer::fillBrush(const SwfFillStyle &f, const SwfCxForm &cx, bool *
         return b;
     }
     if (f.isBitmap()) {
-        const QImage img = transformedBitmap(f.bitmapId, cx);
+        const QImage img = transformedBitmap(f, cx);
         if (img.isNull())
             return QBrush();
         *smooth = f.type == SwfFillStyle::BitmapRepeat || f.type == SwfFillStyle::BitmapClip;
@@ -735,7 +736,7 @@ void SwfRenderer::drawGeometry(QPainter &p, const SwfGeometry &g, const QTransfo
             bool smooth = false;
             const bool clipped = f.type == SwfFillStyle::BitmapClip || f.type == SwfFillStyle::BitmapClipHard;
             if (clipped) {
-                const QImage img = transformedBitmap(f.bitmapId, cx);
+                const QImage img = transformedBitmap(f, cx);
                 if (img.isNull())
                     continue;
                 p.save();
