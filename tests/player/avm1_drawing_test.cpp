@@ -102,3 +102,31 @@ TEST(SwfAvm1Drawing, DrawingOnTheRootAndBadNumbersAreHarmless)
     EXPECT_EQ(d.at(50, 50), kBlue);
     EXPECT_EQ(d.r.out, QStringList{"51"});
 }
+
+// beginBitmapFill: a BitmapData's pixels, one to a pixel of the clip,
+// repeated unless asked not to, placed by the matrix's own six members.
+TEST(SwfAvm1Drawing, ABitmapFillRepeatsTheBitmapWhereTheMatrixPutsIt)
+{
+    const QString square = QStringLiteral("c.moveTo(0, 0); c.lineTo(100, 0); c.lineTo(100, 100); c.lineTo(0, 100);"
+                                          "c.endFill();");
+    const QString bitmap = QStringLiteral("var bmp = new flash.display.BitmapData(10, 10, false, 0x0000FF);"
+                                          "var c = createEmptyMovieClip('c', 1);");
+    Drawn repeated(bitmap + "c.beginBitmapFill(bmp);" + square);
+    EXPECT_EQ(repeated.at(5, 5), kBlue);
+    EXPECT_EQ(repeated.at(55, 75), kBlue);
+    Drawn once(bitmap + "c.beginBitmapFill(bmp, null, false);" + square);
+    EXPECT_EQ(once.at(5, 5), kBlue);
+    EXPECT_EQ(once.at(55, 75), kWhite);
+    Drawn placed(bitmap + "c.beginBitmapFill(bmp, {a: 2, b: 0, c: 0, d: 2, tx: 50, ty: 50}, false);" + square);
+    EXPECT_EQ(placed.at(5, 5), kWhite);
+    EXPECT_EQ(placed.at(65, 65), kBlue);
+    EXPECT_EQ(placed.at(75, 75), kWhite);
+    // A matrix lacking a member of its own is no matrix: the bitmap stays at the origin.
+    Drawn partial(bitmap + "var m = {a: 2, b: 0, c: 0, d: 2, tx: 50}; m.__proto__ = {ty: 50};"
+                           "c.beginBitmapFill(bmp, m, false);" + square);
+    EXPECT_EQ(partial.at(5, 5), kBlue);
+    EXPECT_EQ(partial.at(65, 65), kWhite);
+    // What is no BitmapData ends the fill begun before.
+    Drawn none(bitmap + "c.beginFill(0xFF0000); c.beginBitmapFill({});" + square);
+    EXPECT_EQ(none.at(50, 50), kWhite);
+}
