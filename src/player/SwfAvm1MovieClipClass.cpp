@@ -279,11 +279,25 @@ V movieClipStopDrag(SwfAvm1 &vm, const V &, const Args &)
     return {};
 }
 
-V movieClipGetBytesLoaded(SwfAvm1 &, const V &, const Args &)
-{ return V::number(1); }
+// getBytesTotal: a movie's root (a level, or a clip a movie was loaded into)
+// answers the length its header gives, any other clip the length of its
+// symbol's list of tags (0 for one a script made). A movie is read whole
+// before it plays, so all of it is loaded.
+V movieClipGetBytesTotal(SwfAvm1 &, const V &self, const Args &)
+{
+    SwfTimelineInstance *c = selfClip(self);
+    if (!c)
+        return {};
+    const bool root = !c->parent || &c->movie() != &c->parent->movie();
+    if (root)
+        return V::number(double(c->movie().declaredBytes));
+    const SwfCharacter *ch = c->owner ? c->owner->character : nullptr;
+    return V::number(ch && ch->kind == SwfCharacter::Sprite ? double(static_cast<const SwfSpriteChar *>(ch)->tagBytes)
+                                                            : 0.0);
+}
 
-V movieClipGetBytesTotal(SwfAvm1 &, const V &, const Args &)
-{ return V::number(1); }
+V movieClipGetBytesLoaded(SwfAvm1 &vm, const V &self, const Args &a)
+{ return movieClipGetBytesTotal(vm, self, a); }
 
 // loadVariables(url [, method]): the method is read as text after the address.
 V movieClipLoadVariables(SwfAvm1 &vm, const V &self, const Args &a)
