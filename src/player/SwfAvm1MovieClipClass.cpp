@@ -4,7 +4,9 @@
 #include "player/SwfAvm1.h"
 #include "player/SwfAvm1Builtins.h"
 #include "player/SwfDisplayList.h"
+#include "player/SwfDisplayTransform.h"
 #include "player/SwfHitTest.h"
+#include "player/SwfTextField.h"
 #include "swf/format/SWFTwips.h"
 
 #include <algorithm>
@@ -27,10 +29,22 @@ SwfTimelineInstance *clipArg(SwfAvm1 &vm, const V &self, const V &v)
     return o ? o->clip : nullptr;
 }
 
+// gotoAndPlay and gotoAndStop take a frame number or label; a text that is
+// no number and names a path before its last colon or dot ("/a/b:3",
+// "../c:intro") sends the clip there to that frame instead.
 V gotoFrameMethod(SwfAvm1 &vm, const V &self, const Args &a, bool play)
 {
     SwfTimelineInstance *c = selfClip(self);
-    const int frame = c ? vm.frameOf(c, arg(a, 0)) : -1;
+    V target = arg(a, 0);
+    if (c && target.type == V::String && std::isnan(SwfAvm1Value::parseNumber(target.s, vm.version()))) {
+        const qsizetype cut = std::max(target.s.lastIndexOf(QLatin1Char(':')), target.s.lastIndexOf(QLatin1Char('.')));
+        if (cut >= 0) {
+            SwfAvm1Object *o = vm.resolveTarget(target.s.left(cut), selfObject(self));
+            c = o && o->kind == SwfAvm1Object::Clip ? o->clip : nullptr;
+            target = V::string(target.s.mid(cut + 1));
+        }
+    }
+    const int frame = c ? vm.frameOf(c, target) : -1;
     if (frame >= 0)
         vm.gotoFrame(c, frame, play);
     return {};
@@ -216,7 +230,17 @@ V movieClipHitTest(SwfAvm1 &vm, const V &self, const Args &a)
             return V::boolean(SwfHitTest::hits(c->movie(), c->owner->character, c->owner, world.inverted().map(p), 0));
         return V::boolean(mine.contains(p));
     }
-    SwfTimelineInstance *other = clipArg(vm, self, arg(a, 0));
+    // Another clip's box, or a text field's (a reference or a path).
+    const V t = arg(a, 0);
+    const bool named = t.isObject() && (t.o->kind == SwfAvm1Object::Clip || t.o->kind == SwfAvm1Object::TextField);
+    SwfAvm1Object *o = named ? t.o : vm.resolveTarget(vm.toString(t), selfObject(self));
+    if (o && o->kind == SwfAvm1Object::TextField && o->textField && o->textField->item) {
+        const SwfTextField &field = *o->textField;
+        const QRectF theirs = (field.parent ? vm.worldMatrix(field.parent) : QTransform())
+                                  .mapRect(SwfDisplayTransform::mapBounds(field.item->matrix, field.edit.bounds));
+        return V::boolean(mine.intersects(theirs));
+    }
+    SwfTimelineInstance *other = o && o->kind == SwfAvm1Object::Clip ? o->clip : nullptr;
     if (!other)
         return V::boolean(false);
     const QRectF theirs = (other->parent ? vm.worldMatrix(other->parent) : QTransform()).mapRect(vm.clipBounds(other));
