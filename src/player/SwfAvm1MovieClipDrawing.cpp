@@ -249,13 +249,13 @@ V movieClipLineStyle(SwfAvm1 &vm, const V &self, const Args &a)
     SwfLineStyle line;
     line.width = qBound(0.0, thickness, MaxLineWidth) * SwfTwipsPerPixel;
     line.color = colourOf(vm, a, 1);
-    const QString scale = arg(a, 4).type == V::String ? a[4].s : QString();
+    // The scale mode, caps and joints given are read as text, in that order.
+    auto text = [&](int at) { return a.size() > at ? vm.toString(a[at]) : QString(); };
+    const QString scale = text(4);
     line.noHScale = scale == QLatin1String("none") || scale == QLatin1String("horizontal");
     line.noVScale = scale == QLatin1String("none") || scale == QLatin1String("vertical");
-    if (arg(a, 5).type == V::String)
-        line.startCap = line.endCap = capOf(a[5].s);
-    if (arg(a, 6).type == V::String)
-        line.join = joinOf(a[6].s);
+    line.startCap = line.endCap = capOf(text(5));
+    line.join = joinOf(text(6));
     const double miter = vm.toNumber(arg(a, 7));
     if (!std::isnan(miter))
         line.miterLimit = qBound(1.0, miter, 255.0);
