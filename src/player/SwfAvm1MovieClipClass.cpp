@@ -341,6 +341,19 @@ V movieClipGetURL(SwfAvm1 &vm, const V &, const Args &a)
     return {};
 }
 
+V movieClipLockRootGet(SwfAvm1 &, const V &self, const Args &)
+{
+    SwfTimelineInstance *c = selfClip(self);
+    return c ? V::boolean(c->lockRoot) : V();
+}
+
+V movieClipLockRootSet(SwfAvm1 &vm, const V &self, const Args &a)
+{
+    if (SwfTimelineInstance *c = selfClip(self))
+        c->lockRoot = vm.toBool(arg(a, 0));
+    return {};
+}
+
 // attachAudio(stream): the clip would play a stream's sound (or none for
 // false); there is no microphone or stream sound to route here.
 V movieClipAttachAudio(SwfAvm1 &, const V &, const Args &)
@@ -392,7 +405,10 @@ void installMovieClip(SwfAvm1 &vm, SwfAvm1Object *g)
     // Plain members every clip inherits (a clip's own write stands over them).
     cp->set(QStringLiteral("enabled"), V::boolean(true), K::DontEnum);
     cp->set(QStringLiteral("useHandCursor"), V::boolean(true), K::DontEnum);
-    cp->set(QStringLiteral("_lockroot"), V::boolean(false), K::DontEnum | K::DontDelete);
+    // _lockroot answers through the clip, kept as a Boolean.
+    SwfAvm1Object::Property &lock = cp->set(QStringLiteral("_lockroot"), V(), K::DontEnum | K::DontDelete);
+    lock.getter = vm.newNative(movieClipLockRootGet);
+    lock.setter = vm.newNative(movieClipLockRootSet, 1);
     installMovieClipContent(vm, cp);
     installMovieClipDrawing(vm, cp);
     installMovieClipScrollRect(vm, cp);

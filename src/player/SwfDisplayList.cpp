@@ -731,6 +731,7 @@ void SwfTimelineInstance::replaceMovie(std::shared_ptr<const SwfMovie> movie)
         m_keptMovies.push_back(m_loadedMovie);
     drawing.reset();
     initDone.clear();
+    lockRoot = false; // the movie shown now starts afresh
     m_replaced = true;
     ++m_generation;
     if (movie) {

@@ -175,6 +175,7 @@ public:
     bool playing = true;
     bool loaded = false;
     bool placedAhead = false; // placed before its parent's frame script: its first frame runs first
+    bool lockRoot = false;    // _lockroot: the _root of the code inside it is itself
     // The timeline that took it (or the clip holding it) off its display
     // list, while it waits for its unload handlers; never followed.
     const SwfTimelineInstance *removedBy = nullptr;
