@@ -724,6 +724,16 @@ SwfDisplayItem *SwfTimelineInstance::placeEmptyClip(int depth, const QString &na
     return &item;
 }
 
+QRectF SwfDisplayItem::scalingGrid() const
+{
+    if (scriptScalingGrid)
+        return *scriptScalingGrid;
+    const QRectF own = character && character->kind == SwfCharacter::Sprite
+                           ? static_cast<const SwfSpriteChar *>(character)->scalingGrid
+                           : QRectF();
+    return own.isNull() ? NoScalingGrid : own;
+}
+
 void SwfTimelineInstance::replaceMovie(std::shared_ptr<const SwfMovie> movie)
 {
     clear();

@@ -69,6 +69,11 @@ struct SwfDisplayItem : SwfPlacedValues {
     bool scriptTransformed = false;
     // cacheAsBitmap as the placement or a script asked for it.
     bool cacheAsBitmap = false;
+    // scale9Grid as a script set it (twips), over its symbol's; the grid in
+    // force, of negative size when there is none.
+    static constexpr QRectF NoScalingGrid{0, 0, -1, -1};
+    std::optional<QRectF> scriptScalingGrid;
+    QRectF scalingGrid() const;
     // opaqueBackground: a colour (0xRRGGBB) filling the item's bounds under it.
     std::optional<quint32> opaqueBackground;
     // A video's stream attached by a script, and how it is drawn (made on first use).

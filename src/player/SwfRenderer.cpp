@@ -578,9 +578,9 @@ QPainterPath mapPath(const QPainterPath &path, const SliceAxis &ax, const SliceA
 bool SwfRenderer::drawNineSlice(QPainter &p, const SwfDisplayItem &item, const QTransform &m, const SwfCxForm &cx,
                                 int nesting)
 {
-    const auto *s = static_cast<const SwfSpriteChar *>(item.character);
+    const QRectF grid = item.scalingGrid();
     const QTransform &im = item.matrix;
-    if (s->scalingGrid.isNull() || im.m12() != 0 || im.m21() != 0 || im.m11() <= 0 || im.m22() <= 0
+    if (grid.width() <= 0 || grid.height() <= 0 || im.m12() != 0 || im.m21() != 0 || im.m11() <= 0 || im.m22() <= 0
         || (im.m11() == 1 && im.m22() == 1) || !im.isInvertible())
         return false;
     // The grid cuts the bounds of the sprite's own shapes.
@@ -597,7 +597,6 @@ bool SwfRenderer::drawNineSlice(QPainter &p, const SwfDisplayItem &item, const Q
     for (const auto &[d, child] : item.children->items)
         if (const SwfGeometry *g = geometryOf(child))
             bounds |= child.matrix.mapRect(g->bounds);
-    const QRectF grid = s->scalingGrid;
     if (bounds.isEmpty() || grid.left() < bounds.left() || grid.right() > bounds.right()
         || grid.top() < bounds.top() || grid.bottom() > bounds.bottom() || grid.width() <= 0 || grid.height() <= 0)
         return false;
