@@ -83,6 +83,9 @@ void installButton(SwfAvm1 &vm, SwfAvm1Object *g)
     SwfAvm1Object::Property &tab = proto->set(QStringLiteral("tabIndex"), V());
     tab.getter = vm.newNative(buttonTabIndex);
     tab.setter = vm.newNative(setButtonTabIndex, 1);
+    // From SWF 8 a button's blend mode, caching and grid of nine, listed too.
+    installBlendAndCache(vm, proto, OnlyFromSwf8);
+    installScale9Grid(vm, proto, OnlyFromSwf8);
 }
 
 } // namespace avm1builtins

@@ -392,12 +392,15 @@ void installMovieClipDrawing(SwfAvm1 &vm, SwfAvm1Object *cp)
                                                   SwfAvm1Object::DontEnum | SwfAvm1Object::DontDelete | OnlyFromSwf8);
     background.getter = vm.newNative(clipOpaqueBackgroundGet);
     background.setter = vm.newNative(clipOpaqueBackgroundSet, 1);
-    SwfAvm1Object::Property &blend =
-        cp->set(QStringLiteral("blendMode"), V(), SwfAvm1Object::DontEnum | SwfAvm1Object::DontDelete | OnlyFromSwf8);
+    installBlendAndCache(vm, cp, SwfAvm1Object::DontEnum | SwfAvm1Object::DontDelete | OnlyFromSwf8);
+}
+
+void installBlendAndCache(SwfAvm1 &vm, SwfAvm1Object *proto, int flags)
+{
+    SwfAvm1Object::Property &blend = proto->set(QStringLiteral("blendMode"), V(), flags);
     blend.getter = vm.newNative(clipBlendModeGet);
     blend.setter = vm.newNative(clipBlendModeSet, 1);
-    SwfAvm1Object::Property &cached = cp->set(QStringLiteral("cacheAsBitmap"), V(),
-                                              SwfAvm1Object::DontEnum | SwfAvm1Object::DontDelete | OnlyFromSwf8);
+    SwfAvm1Object::Property &cached = proto->set(QStringLiteral("cacheAsBitmap"), V(), flags);
     cached.getter = vm.newNative(clipCacheAsBitmapGet);
     cached.setter = vm.newNative(clipCacheAsBitmapSet, 1);
 }

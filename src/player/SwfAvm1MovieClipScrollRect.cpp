@@ -99,8 +99,12 @@ void installMovieClipScrollRect(SwfAvm1 &vm, SwfAvm1Object *cp)
                                               SwfAvm1Object::DontEnum | SwfAvm1Object::DontDelete | OnlyFromSwf8);
     scroll.getter = vm.newNative(clipScrollRectGet);
     scroll.setter = vm.newNative(clipScrollRectSet, 1);
-    SwfAvm1Object::Property &grid = cp->set(QStringLiteral("scale9Grid"), V(),
-                                            SwfAvm1Object::DontEnum | SwfAvm1Object::DontDelete | OnlyFromSwf8);
+    installScale9Grid(vm, cp, SwfAvm1Object::DontEnum | SwfAvm1Object::DontDelete | OnlyFromSwf8);
+}
+
+void installScale9Grid(SwfAvm1 &vm, SwfAvm1Object *proto, int flags)
+{
+    SwfAvm1Object::Property &grid = proto->set(QStringLiteral("scale9Grid"), V(), flags);
     grid.getter = vm.newNative(clipScale9GridGet);
     grid.setter = vm.newNative(clipScale9GridSet, 1);
 }

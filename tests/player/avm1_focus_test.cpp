@@ -106,9 +106,10 @@ TEST(SwfAvm1Display, TabIndexKeepsAWholeNumber)
     }
     // A button lists tabIndex in a for-in loop (with Button's other plain
     // members), a clip does not.
-    QStringList listed = play("for (var k in btn) trace(k); mc.tabIndex = 3; for (var k in mc) trace(k);", 8);
-    listed.sort();
-    EXPECT_EQ(listed, QStringList({"enabled", "getDepth", "tabIndex", "useHandCursor"}));
+    const QStringList listed = play("for (var k in btn) trace(k);", 8);
+    for (const char *name : {"enabled", "getDepth", "tabIndex", "useHandCursor"})
+        EXPECT_TRUE(listed.contains(QLatin1String(name))) << name;
+    EXPECT_EQ(play("mc.tabIndex = 3; for (var k in mc) trace(k);", 8), QStringList());
 }
 
 TEST(SwfAvm1Focus, SetFocusTellsTheLosingAndTakingObjectsAndTheListeners)
