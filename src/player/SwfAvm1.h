@@ -622,8 +622,10 @@ private:
     int m_moviesRead = 0; // files loadMovie read this frame
 
 public:
-    // The corner getBounds gives for a clip with nothing in it; a call from
-    // SWF 8 code (empty or not) moves it on for good.
+    // The corner of an empty box: the largest coordinate twips hold, in
+    // pixels, until code of SWF 8 or later has asked a clip's bounds (or
+    // the root movie is one); from then on that rounded up.
+    static constexpr double LargestBoundsCorner = 0x7FFFFFF / 20.0;
     double emptyBoundsCorner() const;
     void noteBoundsCall();
 

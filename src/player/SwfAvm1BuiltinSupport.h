@@ -262,6 +262,10 @@ void installMovieClip(SwfAvm1 &vm, SwfAvm1Object *g);
 void installMovieClipContent(SwfAvm1 &vm, SwfAvm1Object *clipProto);
 void installMovieClipDrawing(SwfAvm1 &vm, SwfAvm1Object *clipProto);
 void installMovieClipScrollRect(SwfAvm1 &vm, SwfAvm1Object *clipProto);
+// blendMode and cacheAsBitmap, and scale9Grid, as clips and buttons answer
+// them, put on a prototype with the flags given.
+void installBlendAndCache(SwfAvm1 &vm, SwfAvm1Object *proto, int flags);
+void installScale9Grid(SwfAvm1 &vm, SwfAvm1Object *proto, int flags);
 void installAsBroadcaster(SwfAvm1 &vm, SwfAvm1Object *g);
 // What Flash Player's start-up script makes broadcasters of (Selection,
 // Mouse, Key, Stage, System.IME, MovieClipLoader.prototype,

@@ -14,7 +14,9 @@ namespace vantor {
 SwfTimelineInstance *SwfAvm1Builtins::duplicateClip(SwfAvm1 &vm, SwfTimelineInstance *clip, const QString &name,
                                                     int depth)
 {
-    if (!clip || !clip->owner || !clip->parent || depth < 0 || depth > 2130690045)
+    // The highest depth (counted as the display list does) a script places at.
+    constexpr int HighestPlacedDepth = 2130706428;
+    if (!clip || !clip->owner || !clip->parent || depth < 0 || depth > HighestPlacedDepth)
         return nullptr;
     // Copied first: a copy placed at the source's own depth replaces the source.
     const SwfDisplayItem &src = *clip->owner;

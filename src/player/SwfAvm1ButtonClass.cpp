@@ -74,13 +74,18 @@ void installButton(SwfAvm1 &vm, SwfAvm1Object *g)
     SwfAvm1Object *proto = vm.newObject();
     vm.buttonProto = proto;
     ctor(vm, g, "Button", buttonCtor, proto);
-    vm.method(proto, "getDepth", buttonGetDepth);
-    // tabIndex answers through the object, and a for-in loop lists it.
+    // Unlike MovieClip's, Button's members are plain ones a for-in loop
+    // lists and a script may delete: the two flags, getDepth and tabIndex
+    // (which answers through the object).
+    proto->set(QStringLiteral("useHandCursor"), V::boolean(true));
+    proto->set(QStringLiteral("enabled"), V::boolean(true));
+    proto->set(QStringLiteral("getDepth"), V::object(vm.newNative(buttonGetDepth)));
     SwfAvm1Object::Property &tab = proto->set(QStringLiteral("tabIndex"), V());
     tab.getter = vm.newNative(buttonTabIndex);
     tab.setter = vm.newNative(setButtonTabIndex, 1);
-    proto->set(QStringLiteral("useHandCursor"), V::boolean(true), K::DontEnum);
-    proto->set(QStringLiteral("enabled"), V::boolean(true), K::DontEnum);
+    // From SWF 8 a button's blend mode, caching and grid of nine, listed too.
+    installBlendAndCache(vm, proto, OnlyFromSwf8);
+    installScale9Grid(vm, proto, OnlyFromSwf8);
 }
 
 } // namespace avm1builtins

@@ -188,9 +188,9 @@ QRectF SwfAvm1::localBounds(SwfTimelineInstance *clip, int nesting) const
 
 double SwfAvm1::emptyBoundsCorner() const
 {
-    // The largest coordinate twips hold, in pixels, rounded one way or the other.
-    constexpr double Largest = 0x7FFFFFF / double(SwfTwipsPerPixel), RoundedUp = 0x8000000 / double(SwfTwipsPerPixel);
-    return m_emptyBoundsRounded ? RoundedUp : Largest;
+    // The largest coordinate twips hold, in pixels, or that rounded up.
+    constexpr double RoundedUp = 0x8000000 / double(SwfTwipsPerPixel);
+    return m_emptyBoundsRounded ? RoundedUp : LargestBoundsCorner;
 }
 
 void SwfAvm1::noteBoundsCall()

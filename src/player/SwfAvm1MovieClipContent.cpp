@@ -21,14 +21,21 @@ constexpr int ScriptDepthBase = 16384;
 // the next depth over a clip at the top one still places.
 constexpr double LowestDepth = -16384, HighestDepth = 2130690044;
 
+// createEmptyMovieClip(name, depth): the name is read first, then the depth
+// as a 32-bit integer (NaN and what is no number as 0); one argument alone
+// makes nothing.
 V movieClipCreateEmptyMovieClip(SwfAvm1 &vm, const V &self, const Args &a)
 {
+    constexpr qsizetype NeededArguments = 2;
     SwfTimelineInstance *c = selfClip(self);
-    const double depth = vm.toNumber(arg(a, 1));
-    if (!c || a.size() < 2 || std::isnan(depth) || depth < LowestDepth || depth > HighestDepth)
+    if (!c || a.size() < NeededArguments)
+        return {};
+    const QString name = vm.toString(a[0]);
+    const qint32 depth = vm.toInt32(a[1]);
+    if (depth < LowestDepth || depth > HighestDepth)
         return {};
     vm.detachAt(c, int(depth) + ScriptDepthBase);
-    SwfDisplayItem *item = c->placeEmptyClip(int(depth) + ScriptDepthBase, vm.toString(arg(a, 0)));
+    SwfDisplayItem *item = c->placeEmptyClip(int(depth) + ScriptDepthBase, name);
     if (!item || !item->children)
         return {};
     item->children->loaded = true; // nothing of its own to run as it appears
@@ -41,13 +48,16 @@ V movieClipCreateEmptyMovieClip(SwfAvm1 &vm, const V &self, const Args &a)
 // bitmap shown at the depth as it is and as it goes on changing.
 V movieClipAttachBitmap(SwfAvm1 &vm, const V &self, const Args &a)
 {
+    // Without a depth nothing is attached; the depth is a 32-bit integer
+    // (NaN and what is no number as 0), any at all.
+    constexpr qsizetype NeededArguments = 2;
     SwfTimelineInstance *c = selfClip(self);
     std::shared_ptr<const QImage> pixels = bitmapPixels(arg(a, 0));
-    const double depth = vm.toNumber(arg(a, 1));
-    if (!c || !pixels || std::isnan(depth) || depth < LowestDepth || depth > HighestDepth)
+    if (!c || !pixels || a.size() < NeededArguments)
         return {};
-    vm.detachAt(c, int(depth) + ScriptDepthBase);
-    SwfDisplayItem *item = c->placeEmptyClip(int(depth) + ScriptDepthBase, QString());
+    const int depth = qint32(quint32(vm.toInt32(a[1])) + quint32(ScriptDepthBase));
+    vm.detachAt(c, depth);
+    SwfDisplayItem *item = c->placeEmptyClip(depth, QString());
     if (!item || !item->children)
         return {};
     item->children->loaded = true;
@@ -93,8 +103,9 @@ V movieClipGetInstanceAtDepth(SwfAvm1 &vm, const V &self, const Args &a)
     return self;
 }
 
-// swapDepths(depth) or swapDepths(clip): a number is a depth (as ToInt32
-// makes it); anything else names a clip, which must share this one's parent.
+// swapDepths(depth) or swapDepths(target): a number is a depth (as ToInt32
+// makes it); anything else names a clip or a text field, which must share
+// this clip's parent.
 V movieClipSwapDepths(SwfAvm1 &vm, const V &self, const Args &a)
 {
     SwfTimelineInstance *c = selfClip(self);
@@ -104,13 +115,16 @@ V movieClipSwapDepths(SwfAvm1 &vm, const V &self, const Args &a)
     if (a[0].type == V::Number) {
         depth = vm.toInt32(a[0]);
     } else {
-        SwfAvm1Object *o = a[0].isObject() && a[0].o->kind == SwfAvm1Object::Clip
-                               ? a[0].o
-                               : vm.resolveTarget(vm.toString(a[0]), selfObject(self));
-        SwfTimelineInstance *other = o ? o->clip : nullptr;
-        if (!other || other->parent != c->parent || !other->owner)
+        const bool named = a[0].isObject()
+                           && (a[0].o->kind == SwfAvm1Object::Clip || a[0].o->kind == SwfAvm1Object::TextField);
+        SwfAvm1Object *o = named ? a[0].o : vm.resolveTarget(vm.toString(a[0]), selfObject(self));
+        const SwfTimelineInstance *other = o && o->kind == SwfAvm1Object::Clip ? o->clip : nullptr;
+        const SwfTextField *field = o && o->kind == SwfAvm1Object::TextField ? o->textField : nullptr;
+        const SwfTimelineInstance *parent = other ? other->parent : field ? field->parent : nullptr;
+        const SwfDisplayItem *item = other ? other->owner : field ? field->item : nullptr;
+        if (!item || parent != c->parent)
             return {};
-        depth = other->owner->depth - ScriptDepthBase;
+        depth = item->depth - ScriptDepthBase;
     }
     if (depth < LowestDepth || depth > HighestDepth)
         return {};
@@ -125,10 +139,14 @@ V movieClipGetSWFVersion(SwfAvm1 &, const V &self, const Args &)
     return c ? V::number(c->movie().version) : V();
 }
 
+// loadMovie(url [, method]): the method is read as text after the address.
 V movieClipLoadMovie(SwfAvm1 &vm, const V &self, const Args &a)
 {
-    if (selfClip(self))
-        vm.loadMovie(self.o, -1, vm.toString(arg(a, 0)));
+    if (!selfClip(self))
+        return {};
+    const QString url = vm.toString(arg(a, 0));
+    vm.toString(arg(a, 1));
+    vm.loadMovie(self.o, -1, url);
     return {};
 }
 

@@ -1,5 +1,7 @@
-// MovieClip: the drawing API (beginFill, lineStyle, moveTo, lineTo, curveTo,
-// endFill, clear), drawn under the clip's children.
+// MovieClip: the drawing API (beginFill, beginGradientFill, beginBitmapFill,
+// lineStyle, lineGradientStyle, moveTo, lineTo, curveTo, endFill, clear),
+// drawn under the clip's children; and opaqueBackground, cacheAsBitmap and
+// blendMode.
 #include "player/SwfAvm1BuiltinSupport.h"
 
 #include "player/SwfAvm1.h"
@@ -12,6 +14,9 @@
 #include <iterator>
 
 namespace vantor::avm1builtins {
+
+// The pixels of a script's BitmapData, or null.
+std::shared_ptr<const QImage> bitmapPixels(const V &v);
 
 namespace {
 
@@ -130,15 +135,18 @@ std::optional<SwfFillStyle> gradientOf(SwfAvm1 &vm, const Args &a, bool lines)
             const double v = numberMember(vm, m, name);
             return std::isnan(v) ? 0.0 : v;
         };
+        // The members are read in the order named.
         if (vm.toString(vm.getMember(m, QStringLiteral("matrixType"))) == QLatin1String("box")) {
             // A box of w by h at (x, y) turned by r radians.
             const double w = number("w"), h = number("h"), r = number("r");
+            const double x = number("x"), y = number("y");
             const double sx = w / GradientSquare, sy = h / GradientSquare;
             f.matrix = QTransform(sx * std::cos(r), sx * std::sin(r), -sy * std::sin(r), sy * std::cos(r),
-                                  (number("x") + w / 2) * SwfTwipsPerPixel, (number("y") + h / 2) * SwfTwipsPerPixel);
+                                  (x + w / 2) * SwfTwipsPerPixel, (y + h / 2) * SwfTwipsPerPixel);
         } else {
-            f.matrix = QTransform(number("a"), number("b"), number("c"), number("d"), number("tx") * SwfTwipsPerPixel,
-                                  number("ty") * SwfTwipsPerPixel);
+            const double ma = number("a"), mb = number("b"), mc = number("c"), md = number("d");
+            const double tx = number("tx"), ty = number("ty");
+            f.matrix = QTransform(ma, mb, mc, md, tx * SwfTwipsPerPixel, ty * SwfTwipsPerPixel);
         }
     }
     const QString spread = a.size() > 5 ? vm.toString(a[5]) : QString();
@@ -158,6 +166,50 @@ V movieClipBeginGradientFill(SwfAvm1 &vm, const V &self, const Args &a)
     if (SwfDrawing *d = drawingToFill(vm, self, a))
         if (const std::optional<SwfFillStyle> f = gradientOf(vm, a, false))
             d->beginFill(*f);
+    return {};
+}
+
+// beginBitmapFill(bitmap [, matrix [, repeat [, smooth]]]) (SWF 8 on): a
+// fill of a BitmapData's pixels, one to a pixel of the clip unless the
+// matrix (its own stored a, b, c, d, tx and ty, all six, or none is taken)
+// says otherwise; repeated unless repeat is false, smoothed only when smooth
+// is true. What is no BitmapData ends the fill instead.
+V movieClipBeginBitmapFill(SwfAvm1 &vm, const V &self, const Args &a)
+{
+    SwfDrawing *d = drawingOf(vm, self);
+    if (!d)
+        return {};
+    std::shared_ptr<const QImage> pixels = bitmapPixels(arg(a, 0));
+    if (!pixels) {
+        d->endFill();
+        return {};
+    }
+    SwfFillStyle fill;
+    fill.pixels = std::move(pixels);
+    const V m = arg(a, 1);
+    const char *const names[] = {"a", "b", "c", "d", "tx", "ty"};
+    V given[std::size(names)];
+    bool whole = m.isObject();
+    for (size_t i = 0; whole && i < std::size(names); ++i) {
+        const SwfAvm1Object::Property *p = m.o->find(QString::fromLatin1(names[i]));
+        whole = p && !p->getter;
+        if (whole)
+            given[i] = p->value;
+    }
+    QTransform matrix;
+    if (whole) {
+        double n[std::size(names)];
+        for (size_t i = 0; i < std::size(names); ++i)
+            n[i] = vm.toNumber(given[i]);
+        matrix = QTransform(n[0], n[1], n[2], n[3], n[4] * SwfTwipsPerPixel, n[5] * SwfTwipsPerPixel);
+    }
+    // Pixels of the bitmap are pixels of the clip before the matrix moves them.
+    fill.matrix = QTransform::fromScale(SwfTwipsPerPixel, SwfTwipsPerPixel) * matrix;
+    const bool repeat = a.size() > 2 ? vm.toBool(a[2]) : true;
+    const bool smooth = a.size() > 3 && vm.toBool(a[3]);
+    fill.type = repeat ? (smooth ? SwfFillStyle::BitmapRepeat : SwfFillStyle::BitmapRepeatHard)
+                       : (smooth ? SwfFillStyle::BitmapClip : SwfFillStyle::BitmapClipHard);
+    d->beginFill(fill);
     return {};
 }
 
@@ -197,13 +249,13 @@ V movieClipLineStyle(SwfAvm1 &vm, const V &self, const Args &a)
     SwfLineStyle line;
     line.width = qBound(0.0, thickness, MaxLineWidth) * SwfTwipsPerPixel;
     line.color = colourOf(vm, a, 1);
-    const QString scale = arg(a, 4).type == V::String ? a[4].s : QString();
+    // The scale mode, caps and joints given are read as text, in that order.
+    auto text = [&](int at) { return a.size() > at ? vm.toString(a[at]) : QString(); };
+    const QString scale = text(4);
     line.noHScale = scale == QLatin1String("none") || scale == QLatin1String("horizontal");
     line.noVScale = scale == QLatin1String("none") || scale == QLatin1String("vertical");
-    if (arg(a, 5).type == V::String)
-        line.startCap = line.endCap = capOf(a[5].s);
-    if (arg(a, 6).type == V::String)
-        line.join = joinOf(a[6].s);
+    line.startCap = line.endCap = capOf(text(5));
+    line.join = joinOf(text(6));
     const double miter = vm.toNumber(arg(a, 7));
     if (!std::isnan(miter))
         line.miterLimit = qBound(1.0, miter, 255.0);
@@ -266,6 +318,25 @@ V clipOpaqueBackgroundSet(SwfAvm1 &vm, const V &self, const Args &a)
     return {};
 }
 
+// cacheAsBitmap: whether the clip is drawn through a bitmap of its own,
+// which it is when asked for and whenever it has filters; setting it asks
+// (as a Boolean).
+V clipCacheAsBitmapGet(SwfAvm1 &, const V &self, const Args &)
+{
+    SwfTimelineInstance *c = selfClip(self);
+    if (!c || !c->owner)
+        return {};
+    return V::boolean(c->owner->cacheAsBitmap || !c->owner->filters.isEmpty());
+}
+
+V clipCacheAsBitmapSet(SwfAvm1 &vm, const V &self, const Args &a)
+{
+    SwfTimelineInstance *c = selfClip(self);
+    if (c && c->owner)
+        c->owner->cacheAsBitmap = vm.toBool(arg(a, 0));
+    return {};
+}
+
 // blendMode: the mode's name ("normal" for none); a number 1 … 14 (0 is
 // normal too) or a name in lower case sets it, null and undefined set
 // normal, anything else leaves it.
@@ -315,16 +386,23 @@ void installMovieClipDrawing(SwfAvm1 &vm, SwfAvm1Object *cp)
         {"beginFill", movieClipBeginFill, 2}, {"endFill", movieClipEndFill}, {"lineStyle", movieClipLineStyle, 3},
         {"moveTo", movieClipMoveTo, 2}, {"lineTo", movieClipLineTo, 2}, {"curveTo", movieClipCurveTo, 4},
         {"clear", movieClipClear}, {"beginGradientFill", movieClipBeginGradientFill, 8},
-        {"lineGradientStyle", movieClipLineGradientStyle, 8},
+        {"lineGradientStyle", movieClipLineGradientStyle, 8}, {"beginBitmapFill", movieClipBeginBitmapFill, 4},
     });
-    SwfAvm1Object::Property &background =
-        cp->set(QStringLiteral("opaqueBackground"), V(), SwfAvm1Object::DontEnum | OnlyFromSwf8);
+    SwfAvm1Object::Property &background = cp->set(QStringLiteral("opaqueBackground"), V(),
+                                                  SwfAvm1Object::DontEnum | SwfAvm1Object::DontDelete | OnlyFromSwf8);
     background.getter = vm.newNative(clipOpaqueBackgroundGet);
     background.setter = vm.newNative(clipOpaqueBackgroundSet, 1);
-    SwfAvm1Object::Property &blend =
-        cp->set(QStringLiteral("blendMode"), V(), SwfAvm1Object::DontEnum | SwfAvm1Object::DontDelete | OnlyFromSwf8);
+    installBlendAndCache(vm, cp, SwfAvm1Object::DontEnum | SwfAvm1Object::DontDelete | OnlyFromSwf8);
+}
+
+void installBlendAndCache(SwfAvm1 &vm, SwfAvm1Object *proto, int flags)
+{
+    SwfAvm1Object::Property &blend = proto->set(QStringLiteral("blendMode"), V(), flags);
     blend.getter = vm.newNative(clipBlendModeGet);
     blend.setter = vm.newNative(clipBlendModeSet, 1);
+    SwfAvm1Object::Property &cached = proto->set(QStringLiteral("cacheAsBitmap"), V(), flags);
+    cached.getter = vm.newNative(clipCacheAsBitmapGet);
+    cached.setter = vm.newNative(clipCacheAsBitmapSet, 1);
 }
 
 } // namespace vantor::avm1builtins

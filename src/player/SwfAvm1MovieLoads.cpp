@@ -48,11 +48,9 @@ qint64 inflatedSize(const QByteArray &data)
 
 // A clip whose _lockroot is true is the _root of the code inside it (a
 // movie loaded into it sets it, or its loader's onLoadInit does).
-bool locksRoot(const SwfTimelineInstance *clip, int version)
+bool locksRoot(const SwfTimelineInstance *clip)
 {
-    const SwfAvm1Object *o = clip->script;
-    const SwfAvm1Object::Property *p = o ? o->find(QStringLiteral("_lockroot")) : nullptr;
-    return p && p->value.toBool(version);
+    return clip->lockRoot;
 }
 
 } // namespace
@@ -80,7 +78,7 @@ SwfTimelineInstance *SwfAvm1::levelClip(int number)
 
 SwfTimelineInstance *SwfAvm1::rootOf(SwfTimelineInstance *clip)
 {
-    while (clip && clip->parent && !locksRoot(clip, m_version))
+    while (clip && clip->parent && !locksRoot(clip))
         clip = clip->parent;
     return clip ? clip : &m_root;
 }

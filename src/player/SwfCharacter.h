@@ -137,6 +137,7 @@ struct SwfSpriteChar : SwfCharacter {
     SwfSpriteChar() : SwfCharacter(Sprite) {}
     SwfTimeline timeline;
     QRectF scalingGrid; // DefineScalingGrid's centre, in the sprite's twips; null without one
+    qsizetype tagBytes = 0; // the length of its list of tags
 };
 
 struct SwfVideoChar : SwfCharacter {

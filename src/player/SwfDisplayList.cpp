@@ -601,6 +601,8 @@ void SwfTimelineInstance::place(const SwfPlace &p)
         item.filters = p.filters;
     if (p.hasBlend && !held)
         item.blendMode = p.blendMode;
+    if (p.hasCacheAsBitmap && !held)
+        item.cacheAsBitmap = p.cacheAsBitmap;
     // Players before 11 read no visibility from the timeline.
     constexpr int FirstVersionWithVisibility = 11;
     if (p.hasVisible && !held && m_movie->version >= FirstVersionWithVisibility)
@@ -722,6 +724,16 @@ SwfDisplayItem *SwfTimelineInstance::placeEmptyClip(int depth, const QString &na
     return &item;
 }
 
+QRectF SwfDisplayItem::scalingGrid() const
+{
+    if (scriptScalingGrid)
+        return *scriptScalingGrid;
+    const QRectF own = character && character->kind == SwfCharacter::Sprite
+                           ? static_cast<const SwfSpriteChar *>(character)->scalingGrid
+                           : QRectF();
+    return own.isNull() ? NoScalingGrid : own;
+}
+
 void SwfTimelineInstance::replaceMovie(std::shared_ptr<const SwfMovie> movie)
 {
     clear();
@@ -729,6 +741,7 @@ void SwfTimelineInstance::replaceMovie(std::shared_ptr<const SwfMovie> movie)
         m_keptMovies.push_back(m_loadedMovie);
     drawing.reset();
     initDone.clear();
+    lockRoot = false; // the movie shown now starts afresh
     m_replaced = true;
     ++m_generation;
     if (movie) {

@@ -67,6 +67,13 @@ struct SwfDisplayItem : SwfPlacedValues {
     // depth): from then on the timeline's PlaceObject tags leave its matrix,
     // colour, ratio, blend mode and filters alone, on loops and gotos too.
     bool scriptTransformed = false;
+    // cacheAsBitmap as the placement or a script asked for it.
+    bool cacheAsBitmap = false;
+    // scale9Grid as a script set it (twips), over its symbol's; the grid in
+    // force, of negative size when there is none.
+    static constexpr QRectF NoScalingGrid{0, 0, -1, -1};
+    std::optional<QRectF> scriptScalingGrid;
+    QRectF scalingGrid() const;
     // opaqueBackground: a colour (0xRRGGBB) filling the item's bounds under it.
     std::optional<quint32> opaqueBackground;
     // A video's stream attached by a script, and how it is drawn (made on first use).
@@ -173,6 +180,7 @@ public:
     bool playing = true;
     bool loaded = false;
     bool placedAhead = false; // placed before its parent's frame script: its first frame runs first
+    bool lockRoot = false;    // _lockroot: the _root of the code inside it is itself
     // The timeline that took it (or the clip holding it) off its display
     // list, while it waits for its unload handlers; never followed.
     const SwfTimelineInstance *removedBy = nullptr;

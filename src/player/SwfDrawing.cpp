@@ -34,20 +34,10 @@ void SwfDrawing::beginFill(const SwfFillStyle &fill)
 
 void SwfDrawing::closeContour()
 {
-    // The fill closes itself back to where the contour began; no line is
-    // drawn along the closing edge.
-    if (!m_fill || m_pen == m_fillStart)
-        return;
-    const std::optional<SwfLineStyle> line = m_line;
-    SwfShapeRecord off;
-    off.line = 0;
-    m_records << off;
-    m_line.reset();
-    lineTo(m_fillStart);
-    m_line = line;
-    SwfShapeRecord on;
-    on.line = m_line && !m_groups.last().lines.isEmpty() ? int(m_groups.last().lines.size()) : 0;
-    m_records << on;
+    // The fill closes itself back to where the contour began, and the line
+    // in force strokes that closing edge as any other.
+    if (m_fill && m_pen != m_fillStart)
+        lineTo(m_fillStart);
 }
 
 void SwfDrawing::endFill()
@@ -131,7 +121,18 @@ void SwfDrawing::clear()
 const SwfGeometry &SwfDrawing::geometry() const
 {
     if (m_dirty) {
-        m_geometry = SwfShape::build(m_records, m_groups, false);
+        // A fill still open is shown closed, its closing edge stroked.
+        if (m_fill && m_pen != m_fillStart) {
+            QVector<SwfShapeRecord> closed = m_records;
+            SwfShapeRecord e;
+            e.kind = SwfShapeRecord::Straight;
+            e.cx = e.x = m_fillStart.x();
+            e.cy = e.y = m_fillStart.y();
+            closed << e;
+            m_geometry = SwfShape::build(closed, m_groups, false);
+        } else {
+            m_geometry = SwfShape::build(m_records, m_groups, false);
+        }
         m_dirty = false;
     }
     return m_geometry;

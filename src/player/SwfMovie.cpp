@@ -77,6 +77,7 @@ std::shared_ptr<SwfMovie> SwfMovie::parse(const QByteArray &file, QString *error
     const quint32 declared = head.u32();
     if (declared < 8)
         return fail(QStringLiteral("bad file length"));
+    movie->declaredBytes = declared;
     // The body's bytes: a plain file's own, shared rather than copied (its
     // frames may keep them), or those inflated.
     QByteArray body;
@@ -249,6 +250,7 @@ void SwfMovie::parseTags(SWFBitReader &r, SwfTimeline &tl, const QByteArray *bod
             auto s = std::make_shared<SwfSpriteChar>();
             s->id = t.u16();
             s->timeline.frameCount = qMax(1, int(t.u16()));
+            s->tagBytes = t.remaining();
             parseTags(t, s->timeline, nullptr);
             add(s);
             break;

@@ -37,6 +37,7 @@ public:
     bool hasSounds = false; // any DefineSound or sound stream
     QString url; // its address as scripts see it (_url), set by whoever loads it
     qint64 fileBytes = 0; // the size of its file, for the loader's progress
+    qint64 declaredBytes = 0; // the length its header gives (uncompressed), as getBytesTotal answers
 
     const SwfCharacter *character(quint16 id) const;
     // An embedded font by its name (case-blind), the one of that style

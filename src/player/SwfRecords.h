@@ -11,6 +11,10 @@
 #include <QTransform>
 #include <QVector>
 
+#include <memory>
+
+class QImage;
+
 namespace vantor {
 
 // A colour transform: each channel times mult, plus add (0..255 units).
@@ -43,6 +47,10 @@ struct SwfFillStyle {
     QTransform matrix;
     SwfGradient gradient;
     quint16 bitmapId = 0xFFFF;
+    // A bitmap fill of a script's bitmap (beginBitmapFill) holds its pixels
+    // here, as they are and as they go on changing; the movie's bitmap of
+    // bitmapId is drawn otherwise.
+    std::shared_ptr<const QImage> pixels;
 
     bool isGradient() const { return type == Linear || type == Radial || type == Focal; }
     bool isBitmap() const { return type >= BitmapRepeat && type <= BitmapClipHard; }

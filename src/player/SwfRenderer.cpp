@@ -584,9 +584,9 @@ QPainterPath mapPath(const QPainterPath &path, const SliceAxis &ax, const SliceA
 bool SwfRenderer::drawNineSlice(QPainter &p, const SwfDisplayItem &item, const QTransform &m, const SwfCxForm &cx,
                                 int nesting)
 {
-    const auto *s = static_cast<const SwfSpriteChar *>(item.character);
+    const QRectF grid = item.scalingGrid();
     const QTransform &im = item.matrix;
-    if (s->scalingGrid.isNull() || im.m12() != 0 || im.m21() != 0 || im.m11() <= 0 || im.m22() <= 0
+    if (grid.width() <= 0 || grid.height() <= 0 || im.m12() != 0 || im.m21() != 0 || im.m11() <= 0 || im.m22() <= 0
         || (im.m11() == 1 && im.m22() == 1) || !im.isInvertible())
         return false;
     // The grid cuts the bounds of the sprite's own shapes.
@@ -603,7 +603,6 @@ bool SwfRenderer::drawNineSlice(QPainter &p, const SwfDisplayItem &item, const Q
     for (const auto &[d, child] : item.children->items)
         if (const SwfGeometry *g = geometryOf(child))
             bounds |= child.matrix.mapRect(g->bounds);
-    const QRectF grid = s->scalingGrid;
     if (bounds.isEmpty() || grid.left() < bounds.left() || grid.right() > bounds.right()
         || grid.top() < bounds.top() || grid.bottom() > bounds.bottom() || grid.width() <= 0 || grid.height() <= 0)
         return false;
@@ -640,14 +639,15 @@ bool SwfRenderer::drawNineSlice(QPainter &p, const SwfDisplayItem &item, const Q
     return true;
 }
 
-QImage SwfRenderer::transformedBitmap(quint16 id, const SwfCxForm &cx) const
+QImage SwfRenderer::transformedBitmap(const SwfFillStyle &f, const SwfCxForm &cx) const
 {
-    const auto *b = m_movie->characterAs<SwfBitmapChar>(id, SwfCharacter::Bitmap);
-    if (!b || b->image.isNull())
+    const auto *b = f.pixels ? nullptr : m_movie->characterAs<SwfBitmapChar>(f.bitmapId, SwfCharacter::Bitmap);
+    const QImage *image = f.pixels ? f.pixels.get() : b ? &b->image : nullptr;
+    if (!image || image->isNull())
         return QImage();
     if (cx.isIdentity())
-        return b->image;
-    QImage img = b->image.convertToFormat(QImage::Format_ARGB32);
+        return *image;
+    QImage img = image->convertToFormat(QImage::Format_ARGB32);
     for (int y = 0; y < img.height(); ++y) {
         QRgb *line = reinterpret_cast<QRgb *>(img.scanLine(y));
         for (int x = 0; x < img.width(); ++x)
@@ -692,7 +692,7 @@ QBrush SwfRenderer::fillBrush(const SwfFillStyle &f, const SwfCxForm &cx, bool *
         return b;
     }
     if (f.isBitmap()) {
-        const QImage img = transformedBitmap(f.bitmapId, cx);
+        const QImage img = transformedBitmap(f, cx);
         if (img.isNull())
             return QBrush();
         *smooth = f.type == SwfFillStyle::BitmapRepeat || f.type == SwfFillStyle::BitmapClip;
@@ -741,7 +741,7 @@ void SwfRenderer::drawGeometry(QPainter &p, const SwfGeometry &g, const QTransfo
             bool smooth = false;
             const bool clipped = f.type == SwfFillStyle::BitmapClip || f.type == SwfFillStyle::BitmapClipHard;
             if (clipped) {
-                const QImage img = transformedBitmap(f.bitmapId, cx);
+                const QImage img = transformedBitmap(f, cx);
                 if (img.isNull())
                     continue;
                 p.save();

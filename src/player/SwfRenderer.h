@@ -76,7 +76,8 @@ private:
     static void drawFieldBox(QPainter &p, const QRectF &bounds, const QTransform &m, const QColor &border,
                              const QColor &background);
     QBrush fillBrush(const SwfFillStyle &f, const SwfCxForm &cx, bool *smooth) const;
-    QImage transformedBitmap(quint16 id, const SwfCxForm &cx) const;
+    // The pixels of a bitmap fill (the movie's bitmap or a script's), through cx.
+    QImage transformedBitmap(const SwfFillStyle &f, const SwfCxForm &cx) const;
     // The item's outline in device coordinates, for masking.
     void addClipPath(QPainterPath &out, const SwfDisplayItem &item, const QTransform &m, int nesting) const;
     // A text field's outline for masking: what it draws (its frame,

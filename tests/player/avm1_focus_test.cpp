@@ -104,9 +104,12 @@ TEST(SwfAvm1Display, TabIndexKeepsAWholeNumber)
                                    .arg(QLatin1String(c.value));
         EXPECT_EQ(play(script, 8), QStringList({c.button, c.clip})) << c.value;
     }
-    // A button lists tabIndex in a for-in loop, a clip does not.
-    EXPECT_EQ(play("for (var k in btn) trace(k); mc.tabIndex = 3; for (var k in mc) trace(k);", 8),
-              QStringList({"tabIndex"}));
+    // A button lists tabIndex in a for-in loop (with Button's other plain
+    // members), a clip does not.
+    const QStringList listed = play("for (var k in btn) trace(k);", 8);
+    for (const char *name : {"enabled", "getDepth", "tabIndex", "useHandCursor"})
+        EXPECT_TRUE(listed.contains(QLatin1String(name))) << name;
+    EXPECT_EQ(play("mc.tabIndex = 3; for (var k in mc) trace(k);", 8), QStringList());
 }
 
 TEST(SwfAvm1Focus, SetFocusTellsTheLosingAndTakingObjectsAndTheListeners)

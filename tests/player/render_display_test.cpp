@@ -314,6 +314,34 @@ TEST(SwfDisplayList, ScalingGridsKeepTheCornersOfAScaledSprite)
     }
 }
 
+// A script's scale9Grid (in pixels) stands over the sprite's own grid: set,
+// it keeps the corners of a sprite that has none; null takes the sprite's away.
+TEST(SwfDisplayList, AScriptsScalingGridStandsOverTheSpritesOwn)
+{
+    const QByteArray spr = sprite(10, 1, place(1, 1) + place(2, 2) + showFrame());
+    Bits grid;
+    grid.u16(10);
+    rect(grid, 100, 900, 100, 900);
+    const QByteArray defs = background(Qt::white) + rectShape(1, Qt::red, 0, 0, 1000, 1000)
+                            + rectShape(2, Qt::blue, 0, 0, 100, 100) + spr;
+    struct Case {
+        bool ownGrid;
+        const char *script;
+        QColor at7;
+    } cases[] = {{false, "s.scale9Grid = new flash.geom.Rectangle(5, 5, 40, 40);", Qt::red},
+                 {true, "s.scale9Grid = null;", Qt::blue}};
+    for (const auto &c : cases) {
+        const QByteArray script =
+            avm1test::compiled(QStringLiteral("s._xscale = 200; ") + QLatin1String(c.script), 8);
+        const QByteArray swf = movie(defs + (c.ownGrid ? tag(78, grid.out) : QByteArray())
+                                     + avm1test::placeNamed(10, 1, "s") + avm1test::doAction(script) + showFrame());
+        const QImage img = renderMovie(swf, {100, 100});
+        EXPECT_TRUE(regionIs(img, QRect(0, 0, 4, 4), Qt::blue)) << c.script;
+        EXPECT_TRUE(near(pixel(img, 7, 2).rgba(), c.at7, 4)) << c.script;
+        EXPECT_TRUE(regionIs(img, QRect(12, 10, 86, 38), Qt::red)) << c.script;
+    }
+}
+
 TEST(SwfDisplayList, AScriptMovingAndScalingTheRootMovesThePicture)
 {
     // A red square of 10 x 10 pixels at the stage's corner; the root script
