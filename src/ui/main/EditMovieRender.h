@@ -114,8 +114,9 @@ private:
     std::unique_ptr<clsSWFAdmin> m_movie;
     clsPicture m_buffer;
     QImage m_fine;
-    // The picture before the last, whose memory the next one is drawn into.
-    QImage m_spare;
+    // The player's picture of the frame shown, which it draws the next
+    // frame's changes over.
+    QImage m_frame;
     std::shared_ptr<clsSWFTagPlaceObject> m_kept;
     std::shared_ptr<PlaceObjectCollection> m_placeObjects;
     qint32 m_displayedFrame = 0;
