@@ -111,11 +111,26 @@ bool SwfDrawnFrame::objectsOf(const SwfTimelineInstance &root, const QTransform 
     return true;
 }
 
-QVector<QRect> SwfDrawnFrame::merged(QVector<QRect> boxes, const QRect &device)
+std::optional<QVector<QRect>> SwfDrawnFrame::merged(QVector<QRect> boxes, const QRect &device)
 {
-    for (QRect &b : boxes)
+    const qint64 most = qint64(device.width()) * device.height() / MaxShareParts;
+    qint64 area = 0;
+    QRect around;
+    for (QRect &b : boxes) {
         b &= device;
+        area += qint64(b.width()) * b.height();
+        around |= b;
+    }
     boxes.removeIf([](const QRect &b) { return b.isEmpty(); });
+    // Boxes that overlap count twice here: a frame that moved much is
+    // drawn whole without working out by how much.
+    if (area > most)
+        return std::nullopt;
+    if (boxes.size() > MaxMerged) {
+        if (qint64(around.width()) * around.height() > most)
+            return std::nullopt;
+        return QVector<QRect>{around};
+    }
     // Boxes that overlap become the box around both, until none overlap: each
     // pixel is then drawn once.
     for (bool again = true; again;) {
@@ -129,12 +144,13 @@ QVector<QRect> SwfDrawnFrame::merged(QVector<QRect> boxes, const QRect &device)
                     break;
                 }
     }
-    if (boxes.size() > MaxBoxes) {
-        QRect all;
-        for (const QRect &b : boxes)
-            all |= b;
-        boxes = {all};
-    }
+    if (boxes.size() > MaxBoxes)
+        boxes = {around};
+    area = 0;
+    for (const QRect &r : boxes)
+        area += qint64(r.width()) * r.height();
+    if (area > most)
+        return std::nullopt;
     return boxes;
 }
 
@@ -168,14 +184,7 @@ std::optional<QVector<QRect>> SwfDrawnFrame::changes(const Stage &stage, const S
     m_valid = true;
     if (!comparable)
         return std::nullopt;
-    const QRect device(QPoint(0, 0), stage.device);
-    QVector<QRect> drawn = merged(std::move(boxes), device);
-    qint64 area = 0;
-    for (const QRect &r : drawn)
-        area += qint64(r.width()) * r.height();
-    if (area * MaxShareParts > qint64(device.width()) * device.height())
-        return std::nullopt;
-    return drawn;
+    return merged(std::move(boxes), QRect(QPoint(0, 0), stage.device));
 }
 
 } // namespace vantor

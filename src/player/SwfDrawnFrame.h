@@ -77,11 +77,14 @@ private:
     };
     // The objects of root, or false when one cannot be followed.
     static bool objectsOf(const SwfTimelineInstance &root, const QTransform &stage, std::vector<Object> &out);
-    // The boxes merged into a few that do not overlap.
-    static QVector<QRect> merged(QVector<QRect> boxes, const QRect &device);
+    // The boxes merged into a few that do not overlap; nothing when they
+    // cover too much of the device.
+    static std::optional<QVector<QRect>> merged(QVector<QRect> boxes, const QRect &device);
 
     // Beyond this many boxes they are drawn as the one box around them all.
     static constexpr int MaxBoxes = 4;
+    // Beyond this many boxes they are not merged one by one.
+    static constexpr int MaxMerged = 32;
     // Past this share of the picture (in parts of MaxShareParts) the whole
     // is drawn.
     static constexpr int MaxShareParts = 2;
