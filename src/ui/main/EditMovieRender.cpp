@@ -368,25 +368,33 @@ void EditMovieRender::DrawFlashToBuffer()
     const QSize size = target->size();
     if (size.isEmpty()) {
         *target = m_player.renderImage(size).convertToFormat(target->format());
+        m_player.forgetDrawnFrame();
     } else {
-        // The player draws over the picture it drew last only what changed
-        // since: a step along the timeline costs what moved, not the frame.
-        if (m_frame.size() != size || m_frame.format() != QImage::Format_ARGB32_Premultiplied) {
-            m_frame = QImage(size, QImage::Format_ARGB32_Premultiplied);
+        // The player draws straight into the back buffer, over the picture
+        // it drew there last, only what changed since: a step along the
+        // timeline costs what moved, not the frame. Opaque premultiplied
+        // pixels are the buffer's pixels bit for bit. A buffer touched since
+        // (a new one, another hand's drawing) is drawn whole.
+        if (target->cacheKey() != m_drawnKey || target->format() != QImage::Format_RGB32)
             m_player.forgetDrawnFrame();
+        const QImage::Format shown = target->format();
+        if (shown != QImage::Format_RGB32 || !target->reinterpretAsFormat(QImage::Format_ARGB32_Premultiplied)) {
+            *target = m_player.renderImage(size).convertToFormat(shown);
+            m_player.forgetDrawnFrame();
+        } else {
+            // The stage is filled with its opaque colour before anything is
+            // drawn: unless a blend made some pixel see-through, the picture
+            // holds the buffer's pixels as they are. Drawn by source over
+            // alone it is opaque; after a blend its pixels tell.
+            const bool drawnOpaque = m_player.renderOnto(*target);
+            if (drawnOpaque || IsOpaque(*target)) {
+                target->reinterpretAsFormat(QImage::Format_RGB32);
+            } else {
+                *target = target->convertToFormat(QImage::Format_RGB32);
+                m_player.forgetDrawnFrame();
+            }
         }
-        if (m_frame.isNull())
-            return;
-        const bool drawnOpaque = m_player.renderOnto(m_frame);
-        // The stage is filled with its opaque colour before anything is
-        // drawn: unless a blend made some pixel see-through, the picture
-        // holds the buffer's pixels as they are. Drawn by source over alone
-        // it is opaque; after a blend its pixels tell.
-        if (target->format() == QImage::Format_RGB32 && target->bytesPerLine() == m_frame.bytesPerLine()
-            && (drawnOpaque || IsOpaque(m_frame)))
-            std::memcpy(target->bits(), m_frame.constBits(), std::size_t(m_frame.sizeInBytes()));
-        else
-            *target = m_frame.convertToFormat(target->format());
+        m_drawnKey = target->cacheKey();
     }
 
     m_fine = QImage();
