@@ -5,12 +5,16 @@
 // go, overlap and are masked by a moving mask.
 #include "CanvasFixture.h"
 #include "TimelineFixture.h"
+#include "ui/MenuPath.h"
+#include "ui/UserActs.h"
 
 #include "foundation/LayerIconPictures.h"
 #include "foundation/Paths.h"
 #include "model/timeline/clsLayerObjElement.h"
 #include "model/timeline/clsLayerObject.h"
 #include "player/SwfPlayer.h"
+#include "ui/controls/PictureBox.h"
+#include "ui/main/CanvasView.h"
 #include "ui/main/EditMovieRender.h"
 
 #include <QApplication>
@@ -133,6 +137,29 @@ protected:
                         .arg(b.pixel(x, y), 8, 16);
         return QString();
     }
+    static QPoint onCanvas(frmMain &w, double x, double y)
+    {
+        const CanvasGeometry g = w.canvasGeometry();
+        return QPoint(g.StageOriginX() + int(std::lround(x * g.ZoomFactor())),
+                      g.StageOriginY() + int(std::lround(y * g.ZoomFactor())));
+    }
+    static void moveOnCanvas(frmMain &w, QPoint p, Qt::MouseButtons buttons)
+    {
+        QMouseEvent e(QEvent::MouseMove, QPointF(p), w.picCanvas()->mapToGlobal(QPointF(p)), Qt::NoButton, buttons,
+                      Qt::NoModifier);
+        QApplication::sendEvent(w.picCanvas(), &e);
+    }
+    // A left drag with the mouse on the canvas: press, moves on the way,
+    // release.
+    static void dragOnCanvas(frmMain &w, QPoint from, QPoint to)
+    {
+        moveOnCanvas(w, from, Qt::NoButton);
+        QTest::mousePress(w.picCanvas(), Qt::LeftButton, {}, from);
+        constexpr int Steps = 4;
+        for (int step = 1; step <= Steps; ++step)
+            moveOnCanvas(w, from + (to - from) * step / Steps, Qt::LeftButton);
+        QTest::mouseRelease(w.picCanvas(), Qt::LeftButton, {}, to);
+    }
     void expectDrawnAsAnew(frmMain &w, qint32 frame)
     {
         ASSERT_EQ(w.editMovie().DisplayedFrame(), frame);
@@ -165,6 +192,29 @@ TEST_F(CanvasStep, ScrubbingTheRulerDrawsEachFrameAsAWholeRedrawDoes)
     expectDrawnAsAnew(w, 1);
     EXPECT_EQ(canvasPicture(w), first) << "frame 1 again is the picture it was";
     QTest::mouseRelease(box, Qt::LeftButton, {}, onRuler(w, 1));
+}
+
+// An edit as a person makes it, over a picture the canvas keeps: the
+// object dragged to another place and the drag undone from the menu are
+// each seen on the canvas at once, as a whole redraw draws them.
+TEST_F(CanvasStep, ADragAndItsUndoAreDrawnAsAWholeRedrawDoes)
+{
+    frmMain &w = open();
+    QWidget *box = w.picTimeLine();
+    QTest::mouseClick(box, Qt::LeftButton, {}, onRuler(w, 1));
+    expectDrawnAsAnew(w, 1);
+    const QImage before = canvasPicture(w);
+    // The green square in front, at (0, 20), 20 by 16.
+    dragOnCanvas(w, onCanvas(w, 10, 28), onCanvas(w, 60, 70));
+    const auto green = w.state().colEditLayer->Item(1)->Object(1)->Element();
+    ASSERT_EQ(green->X(), 50);
+    ASSERT_EQ(green->Y(), 62);
+    expectDrawnAsAnew(w, 1);
+    EXPECT_NE(canvasPicture(w), before) << "the moved square is seen";
+    ASSERT_TRUE(vantor::testing::chooseMenu(w, vantor::testing::MenuUndo));
+    EXPECT_EQ(w.state().colEditLayer->Item(1)->Object(1)->Element()->X(), 0);
+    expectDrawnAsAnew(w, 1);
+    EXPECT_EQ(canvasPicture(w), before) << "undone, the frame is the picture it was";
 }
 
 } // namespace
