@@ -211,6 +211,8 @@ TEST_F(CanvasStep, ADragAndItsUndoAreDrawnAsAWholeRedrawDoes)
     ASSERT_EQ(green->Y(), 62);
     expectDrawnAsAnew(w, 1);
     EXPECT_NE(canvasPicture(w), before) << "the moved square is seen";
+    QApplication::processEvents();
+    saveShot(*w.centralWidget(), QStringLiteral("canvas-dragged"));
     ASSERT_TRUE(vantor::testing::chooseMenu(w, vantor::testing::MenuUndo));
     EXPECT_EQ(w.state().colEditLayer->Item(1)->Object(1)->Element()->X(), 0);
     expectDrawnAsAnew(w, 1);
