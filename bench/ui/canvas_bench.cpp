@@ -1,7 +1,9 @@
-// The canvas road for one frame of the authoring benchmark's project: the
-// frame compiled into the edit movie, saved, read back by the player and
-// drawn into the back buffer; beside it, QPainter drawing the same
-// rectangles straight into a picture of the same size (the limit).
+// The canvas road for one frame of the authoring benchmark's project (and
+// of one sixteen times its layers): the frame compiled into the edit movie,
+// saved, read back by the player and drawn into the back buffer. Each
+// figure is timed in turn with its floor, the same work done the plainest
+// way (counters "floor_ms", "ratio", "cpu_ratio").
+#include "../BenchFloor.h"
 #include "../BenchProject.h"
 #include "foundation/AppFolder.h"
 #include "platform/MessageSink.h"
@@ -17,6 +19,9 @@
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
+#include <memory>
+#include <vector>
+
 using namespace vantor;
 using namespace vantor::bench;
 
@@ -25,8 +30,63 @@ namespace {
 constexpr int StageWidth = 550, StageHeight = 400;
 constexpr int Frame = kFrames / 2 + 7;
 
+// The shapes of a frame as QPainter draws them: where the frame has them
+// (the in-between of a tween taken linearly), with their opacity, the
+// sizes and colours of the project's rectangles.
+struct Shape {
+    QTransform at;
+    QRectF box;
+    QColor colour;
+};
+
+std::vector<Shape> shapesOf(const Project &p, int frame)
+{
+    std::vector<Shape> shapes;
+    for (qint32 l = p.layers.Count(); l >= 1; --l) {
+        const auto &layer = p.layers.Item(l);
+        const qint32 i = (frame - 1) / kSpan + 1;
+        const auto span = layer->Object(i);
+        const auto next = layer->Object(i + 1);
+        const auto e = span->Element();
+        double t = 0;
+        if (span->blTween() && next)
+            t = double(frame - span->StartFrame()) / double(next->StartFrame() - span->StartFrame());
+        const auto n = next ? next->Element() : e;
+        const auto mix = [t](double a, double b) { return a + (b - a) * t; };
+        const int s = (l - 1) % kSymbols + 1;
+        const quint32 c = symbolColour(s);
+        QTransform at;
+        at.translate(mix(e->X(), n->X()), mix(e->Y(), n->Y()));
+        at.rotate(mix(e->Angle(), n->Angle()));
+        const double alpha = mix(e->Toumei(), n->Toumei()) / 100.0;
+        shapes.push_back({at, QRectF(0, 0, symbolWidth(s), symbolHeight(s)),
+                          QColor(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF), int(alpha * 255))});
+    }
+    return shapes;
+}
+
+// The floor of a frame's drawing: every rectangle rasterised anew into a
+// picture of the stage's size, with antialiasing as the canvas draws (its
+// default). Turned ones go by the painter's rectangle road, which is
+// cheaper than the outline the player fills them by. Some land a little
+// elsewhere than the canvas puts them (it turns and tweens a symbol by its
+// own rules) and stack in another order; what a fill costs does not hang
+// on where it lands.
+void drawShapes(QImage &picture, const std::vector<Shape> &shapes)
+{
+    picture.fill(Qt::white);
+    QPainter painter(&picture);
+    painter.setRenderHint(QPainter::Antialiasing);
+    for (const Shape &shape : shapes) {
+        painter.setTransform(shape.at);
+        painter.fillRect(shape.box, shape.colour);
+    }
+    painter.end();
+    benchmark::DoNotOptimize(picture.constBits());
+}
+
 struct Canvas {
-    Canvas()
+    explicit Canvas(int layers) : generated(layers == kLayers ? Project() : makeProject(layers))
     {
         static int argc = 1;
         static char name[] = "bench_ui";
@@ -38,7 +98,9 @@ struct Canvas {
         setProgramFolder(dir.path());
         setMessageSink(std::make_shared<RecordingMessageSink>());
         SetTargetSWFVersion(8);
-        Project &p = project();
+        Project &p = layers == kLayers ? project() : generated;
+        shapes[0] = shapesOf(p, Frame);
+        shapes[1] = shapesOf(p, Frame + 1);
         projectState.setColSymbol(std::make_shared<SymbolCollection>(p.library));
         projectState.setColMainLayer(std::make_shared<LayerCollection>(p.layers));
         projectState.setMainWidth(StageWidth);
@@ -48,59 +110,87 @@ struct Canvas {
         state.EditLayer = state.colEditLayer->Item(1);
         state.CanvasBlank = 0;
         render.SetCanvasSize(StageWidth, StageHeight);
+        layerCount = layers;
     }
+    Project generated; // the project of another layer count than the shared one's
     QTemporaryDir dir;
+    // The shapes of frames Frame and Frame + 1.
+    std::vector<Shape> shapes[2];
     ProjectState projectState;
     MainState state;
     SwfPlayer player;
     EditMovieRender render{state, projectState, player};
+    int layerCount = kLayers;
 };
 
-Canvas &canvas()
+// One canvas at a time: the canvas of another layer count takes its place.
+Canvas &canvas(int layers = kLayers)
 {
-    static Canvas c;
-    return c;
+    static std::unique_ptr<Canvas> c;
+    if (!c || c->layerCount != layers) {
+        c.reset();
+        c = std::make_unique<Canvas>(layers);
+    }
+    return *c;
 }
 
+// The round trip of the frame shown (an edit that changed nothing): the
+// frame compiled, found the movie shown and drawn again. Its floor, timed
+// in turn with it: the kept picture of the frame put down onto a picture
+// of its size.
 void BM_CanvasRoundTrip(benchmark::State &st)
 {
-    Canvas &c = canvas();
+    Canvas &c = canvas(int(st.range(0)));
     EditMovieRender::Switches all{true, true, -1, nullptr};
-    for (auto _ : st) {
-        if (!c.render.ShowEditSWFBitmap(Frame, all)) {
-            st.SkipWithError("the frame was not made");
-            return;
-        }
+    if (!c.render.ShowEditSWFBitmap(Frame, all)) {
+        st.SkipWithError("the frame was not made");
+        return;
     }
+    const QImage kept = c.render.CanvasBuffer().hDC()->copy();
+    QImage onto(kept.size(), kept.format());
+    bool made = true;
+    RunTimes figure, floor;
+    timeInTurn(
+        st, figure, floor, [&] { made = c.render.ShowEditSWFBitmap(Frame, all) && made; },
+        [&] {
+            QPainter painter(&onto);
+            painter.drawImage(0, 0, kept);
+            painter.end();
+            benchmark::DoNotOptimize(onto.constBits());
+        });
+    if (!made)
+        st.SkipWithError("the frame was not made");
+    reportAgainstFloor(st, figure, floor);
 }
-BENCHMARK(BM_CanvasRoundTrip)->Unit(benchmark::kMillisecond);
-// Qt hands the spans of a large fill to its own threads, so the CPU time of
-// the benchmark's thread leaves part of the drawing out: these count the CPU
-// time of every thread of the process.
-BENCHMARK(BM_CanvasRoundTrip)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CanvasRoundTrip)->Arg(kLayers)->Arg(kLayers * 16)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
 
-// The round trip of a frame other than the one shown, two neighbouring
-// frames in turn: every tweened shape moved, the movie written and loaded
-// anew, and only the fills of the shapes standing still found kept (what
-// stepping through the timeline costs).
+// A step to the neighbouring frame, two frames in turn (what scrubbing the
+// timeline costs): every tweened shape moved, the movie written and loaded
+// anew, and only what changed drawn again. Its floor, timed in turn with
+// it: QPainter drawing the shapes of the frame stepped to once.
 void BM_CanvasFrameChange(benchmark::State &st)
 {
-    Canvas &c = canvas();
+    Canvas &c = canvas(int(st.range(0)));
     EditMovieRender::Switches all{true, true, -1, nullptr};
+    QImage picture(StageWidth, StageHeight, QImage::Format_ARGB32_Premultiplied);
     int frame = Frame;
-    for (auto _ : st) {
-        frame = frame == Frame ? Frame + 1 : Frame;
-        if (!c.render.ShowEditSWFBitmap(frame, all)) {
-            st.SkipWithError("the frame was not made");
-            return;
-        }
-    }
+    bool made = true;
+    RunTimes figure, floor;
+    timeInTurn(
+        st, figure, floor,
+        [&] {
+            frame = frame == Frame ? Frame + 1 : Frame;
+            made = c.render.ShowEditSWFBitmap(frame, all) && made;
+        },
+        [&] { drawShapes(picture, c.shapes[frame - Frame]); });
+    if (!made)
+        st.SkipWithError("the frame was not made");
+    reportAgainstFloor(st, figure, floor);
 }
-BENCHMARK(BM_CanvasFrameChange)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_CanvasFrameChange)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CanvasFrameChange)->Arg(kLayers)->Arg(kLayers * 16)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
 
 // The road's last step alone: the movie the round trip loaded, drawn into
-// the back buffer again, its fills put down from the frame before (how much
+// the back buffer again, the picture kept from the frame before (how much
 // of the road is the drawing).
 void BM_CanvasDrawOnly(benchmark::State &st)
 {
@@ -115,59 +205,14 @@ void BM_CanvasDrawOnly(benchmark::State &st)
 }
 BENCHMARK(BM_CanvasDrawOnly)->Unit(benchmark::kMillisecond);
 
-// The same rectangles where the frame has them (the in-between of a tween
-// taken linearly), with their opacity, straight into the picture: as many,
-// of the same sizes and colours, into a picture of the stage's size, with
-// antialiasing as the canvas draws (its default). Every rectangle is
-// rasterised anew each time; turned ones go by the painter's rectangle
-// road, which is cheaper than the outline the player fills them by. Some
-// land a little elsewhere than the canvas puts them (it turns and tweens a
-// symbol by its own rules) and stack in another order; what a fill costs
-// does not hang on where it lands.
+// The frame step's floor alone.
 void BM_QPainterSameShapes(benchmark::State &st)
 {
-    canvas();
-    const Project &p = project();
-    struct Shape {
-        QTransform at;
-        QRectF box;
-        QColor colour;
-    };
-    std::vector<Shape> shapes;
-    for (qint32 l = p.layers.Count(); l >= 1; --l) {
-        const auto &layer = p.layers.Item(l);
-        const qint32 i = (Frame - 1) / kSpan + 1;
-        const auto span = layer->Object(i);
-        const auto next = layer->Object(i + 1);
-        const auto e = span->Element();
-        double t = 0;
-        if (span->blTween() && next)
-            t = double(Frame - span->StartFrame()) / double(next->StartFrame() - span->StartFrame());
-        const auto n = next ? next->Element() : e;
-        const auto mix = [t](double a, double b) { return a + (b - a) * t; };
-        const int s = (l - 1) % kSymbols + 1;
-        const quint32 c = symbolColour(s);
-        QTransform at;
-        at.translate(mix(e->X(), n->X()), mix(e->Y(), n->Y()));
-        at.rotate(mix(e->Angle(), n->Angle()));
-        const double alpha = mix(e->Toumei(), n->Toumei()) / 100.0;
-        shapes.push_back({at, QRectF(0, 0, symbolWidth(s), symbolHeight(s)),
-                          QColor(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF), int(alpha * 255))});
-    }
+    Canvas &c = canvas(int(st.range(0)));
     QImage picture(StageWidth, StageHeight, QImage::Format_ARGB32_Premultiplied);
-    for (auto _ : st) {
-        picture.fill(Qt::white);
-        QPainter painter(&picture);
-        painter.setRenderHint(QPainter::Antialiasing);
-        for (const Shape &shape : shapes) {
-            painter.setTransform(shape.at);
-            painter.fillRect(shape.box, shape.colour);
-        }
-        painter.end();
-        benchmark::DoNotOptimize(picture.constBits());
-    }
+    for (auto _ : st)
+        drawShapes(picture, c.shapes[0]);
 }
-BENCHMARK(BM_QPainterSameShapes)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_QPainterSameShapes)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_QPainterSameShapes)->Arg(kLayers)->Arg(kLayers * 16)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
 
 } // namespace

@@ -3,6 +3,7 @@
 #include <QHashFunctions>
 #include <QPainter>
 
+#include <algorithm>
 #include <cstring>
 
 namespace vantor {
@@ -50,11 +51,24 @@ void SwfDrawnFills::forgetAll()
     m_pictureBytes = 0;
 }
 
-void SwfDrawnFills::endFrame()
+QRect SwfDrawnFills::Entry::box() const
+{
+    if (!picture.isNull())
+        return QRect(at, picture.size());
+    return m.mapRect(path.controlPointRect()).toAlignedRect().adjusted(-BoxMargin, -BoxMargin, BoxMargin, BoxMargin);
+}
+
+void SwfDrawnFills::endFrame(const QVector<QRect> *drawnOnly)
 {
     m_scratchPainter.reset();
+    const auto passedOver = [drawnOnly](const Entry &e) {
+        if (!drawnOnly)
+            return false;
+        const QRect box = e.box();
+        return std::none_of(drawnOnly->begin(), drawnOnly->end(), [&box](const QRect &r) { return r.intersects(box); });
+    };
     for (auto it = m_items.begin(); it != m_items.end();) {
-        if (it->second.used) {
+        if (it->second.used || passedOver(it->second)) {
             it->second.used = false;
             ++it;
         } else {

@@ -21,6 +21,7 @@
 #include <QPainterPath>
 #include <QRectF>
 #include <QTransform>
+#include <QVector>
 #include <QtGlobal>
 #include <memory>
 #include <unordered_map>
@@ -50,8 +51,10 @@ public:
     // must fill it itself: a fill the frame before did not have (noted
     // now), a transform of perspective, the kept pictures full.
     bool fill(QPainter &p, const QPainterPath &path, const QTransform &m, const QColor &colour);
-    // The frame's end: the fills it did not use are forgotten.
-    void endFrame();
+    // The frame's end: the fills it did not use are forgotten. drawnOnly:
+    // the frame drew only these device boxes again, and the fills wholly
+    // outside them are still on the picture, kept.
+    void endFrame(const QVector<QRect> *drawnOnly = nullptr);
 
     qsizetype size() const { return qsizetype(m_items.size()); }
 
@@ -64,6 +67,8 @@ private:
         QPoint at; // the picture's place on the device
         QImage picture; // none while the fill was seen in one frame only
         bool used = false;
+        // The device box of its outline (a fill seen once has no picture).
+        QRect box() const;
     };
     static std::size_t keyOf(const QPainterPath &path, const QTransform &m, QRgba64 colour, bool antialiased);
     static bool sameOutline(const QPainterPath &a, const QPainterPath &b);

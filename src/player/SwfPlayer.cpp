@@ -8,6 +8,7 @@
 #include "player/SwfTabOrder.h"
 #include "player/SwfFocusPainter.h"
 #include "player/SwfDisplayTransform.h"
+#include "player/SwfDrawnFrame.h"
 #include "player/SwfKeyCodes.h"
 #include "player/SwfPointerState.h"
 #include "swf/format/SWFButtonCondition.h"
@@ -718,10 +719,13 @@ QString SwfPlayer::hostQualityName() const
 
 void SwfPlayer::setKeepsDrawnFills(bool on)
 {
-    if (!on)
+    if (!on) {
         m_drawnFills.reset();
-    else if (!m_drawnFills)
+        m_drawnFrame.reset();
+    } else if (!m_drawnFills) {
         m_drawnFills = std::make_unique<SwfDrawnFills>();
+        m_drawnFrame = std::make_unique<SwfDrawnFrame>();
+    }
 }
 
 bool SwfPlayer::drawsAntialiased() const
@@ -919,12 +923,52 @@ bool shownOnStage(const SwfAvm1Object *o)
 
 bool SwfPlayer::render(QPainter &p, const QRectF &target) const
 {
+    return paintFrame(p, target, nullptr);
+}
+
+bool SwfPlayer::renderOnto(QImage &frame)
+{
+    const QRectF target(QPointF(0, 0), QSizeF(frame.size()));
+    QPainter p(&frame);
+    if (!m_drawnFrame || !m_movie || !m_root || frame.format() != QImage::Format_ARGB32_Premultiplied
+        || frame.devicePixelRatio() != 1) {
+        if (m_drawnFrame)
+            m_drawnFrame->forget();
+        return paintFrame(p, target, nullptr);
+    }
+    const SwfDisplayItem *rootItem = m_vm ? m_vm->rootItem() : nullptr;
+    const bool plainRoot = !rootItem
+                           || (rootItem->visible && rootItem->matrix.isIdentity() && rootItem->cx.isIdentity()
+                               && !rootItem->scrollRectDrawn());
+    QRectF focusBox;
+    const bool followed = plainRoot && m_levels.empty() && !focusFrameShown(focusBox)
+                          && !(m_keysHere && m_vm && m_vm->focused);
+    const SwfDrawnFrame::Stage stage{frame.size(), target, QRgb(0xFF000000u | quint32(backgroundColor())),
+                                     drawsAntialiased(), SwfRenderer::stageTransform(*m_movie, target)};
+    const std::optional<QVector<QRect>> boxes = m_drawnFrame->changes(stage, *m_root, followed);
+    if (!boxes) {
+        m_drawnOpaque = paintFrame(p, target, nullptr);
+        return m_drawnOpaque;
+    }
+    if (!boxes->isEmpty())
+        m_drawnOpaque = paintFrame(p, target, &*boxes) && m_drawnOpaque;
+    return m_drawnOpaque;
+}
+
+void SwfPlayer::forgetDrawnFrame()
+{
+    if (m_drawnFrame)
+        m_drawnFrame->forget();
+}
+
+bool SwfPlayer::paintFrame(QPainter &p, const QRectF &target, const QVector<QRect> *boxes) const
+{
     bool opaque = true;
-    SwfPaintThread::run(p, [&] { opaque = renderHere(p, target); });
+    SwfPaintThread::run(p, [&] { opaque = drawFrame(p, target, boxes); });
     return opaque;
 }
 
-bool SwfPlayer::renderHere(QPainter &p, const QRectF &target) const
+bool SwfPlayer::drawFrame(QPainter &p, const QRectF &target, const QVector<QRect> *boxes) const
 {
     const QColor bg = QColor::fromRgb(QRgb(0xFF000000u | quint32(backgroundColor())));
     if (!m_movie || !m_root) {
@@ -937,7 +981,7 @@ bool SwfPlayer::renderHere(QPainter &p, const QRectF &target) const
     QVector<const SwfTimelineInstance *> levels;
     for (const auto &[number, level] : m_levels)
         levels << level.get();
-    const bool opaque = r.renderStage(p, *m_root, target, bg, levels, m_vm ? m_vm->rootItem() : nullptr);
+    const bool opaque = r.renderStage(p, *m_root, target, bg, levels, m_vm ? m_vm->rootItem() : nullptr, boxes);
     const QTransform stage = SwfRenderer::stageTransform(*m_movie, target);
     QRectF frame;
     if (focusFrameShown(frame))

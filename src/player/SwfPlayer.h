@@ -25,6 +25,7 @@ namespace sound {
 class AudioSink;
 }
 class SwfDrawnFills;
+class SwfDrawnFrame;
 class SwfSoundPlayback;
 
 class SwfPlayer : public QObject {
@@ -113,6 +114,15 @@ public:
     // opaque (false: a blend mode was drawn onto the stage, which may or may
     // not have left a pixel see-through).
     bool render(QPainter &p, const QRectF &target) const;
+    // Paints the current frame over the whole of frame, a picture that
+    // holds what the last call drew into it (or anything, the first time
+    // and after forgetDrawnFrame). With the kept fills on, only the boxes
+    // of the objects that changed since are drawn again where the player
+    // can tell them; the picture is then as a whole redraw leaves it.
+    // Answers as render() does for the picture as it now is.
+    bool renderOnto(QImage &frame);
+    // The next renderOnto draws the whole frame (the picture was drawn over).
+    void forgetDrawnFrame();
     // The current frame as an image of a size (default: size()).
     QImage renderImage(const QSize &size = QSize()) const;
 
@@ -226,8 +236,10 @@ private:
     // events: the pointer moved or pressed, so state changes run button actions.
     void updateButtons(bool events = false);
     QTransform deviceTransform() const;
-    // render's work, on whichever thread SwfPaintThread gives it.
-    bool renderHere(QPainter &p, const QRectF &target) const;
+    // render(), or only these device boxes of it drawn again.
+    bool drawFrame(QPainter &p, const QRectF &target, const QVector<QRect> *boxes) const;
+    // drawFrame, on a thread of Qt's pool where p paints onto an image (SwfPaintThread).
+    bool paintFrame(QPainter &p, const QRectF &target, const QVector<QRect> *boxes) const;
 
     QString m_path;
     QString m_error;
@@ -257,6 +269,9 @@ private:
     std::unique_ptr<SwfSoundPlayback> m_sound;
     QTimer m_timer;
     std::unique_ptr<SwfDrawnFills> m_drawnFills;
+    // What the picture renderOnto drew last shows, and whether it is opaque.
+    std::unique_ptr<SwfDrawnFrame> m_drawnFrame;
+    bool m_drawnOpaque = false;
 };
 
 } // namespace vantor

@@ -3,6 +3,7 @@
 #include "player/SwfBlendModes.h"
 #include "player/SwfDisplayTransform.h"
 #include "player/SwfDrawing.h"
+#include "player/SwfDrawnFrame.h"
 #include "player/SwfFilters.h"
 #include "player/SwfGradientRamp.h"
 #include "player/SwfTextLayout.h"
@@ -145,19 +146,44 @@ QTransform SwfRenderer::stageTransform(const SwfMovie &movie, const QRectF &targ
 
 bool SwfRenderer::renderStage(QPainter &p, const SwfTimelineInstance &root, const QRectF &target,
                               const QColor &background, const QVector<const SwfTimelineInstance *> &levels,
-                              const SwfDisplayItem *rootItem)
+                              const SwfDisplayItem *rootItem, const QVector<QRect> *boxes)
 {
     m_blendedOnStage = false;
+    // Asked before the boxes clip the painter: the kept fills are put down
+    // under the boxes' clip as they would be without it.
     const bool keepsFills = m_drawnFills && SwfDrawnFills::suits(p);
-    p.save();
-    const QTransform base = p.worldTransform();
-    p.fillRect(target, background);
-    p.setClipRect(target, Qt::IntersectClip);
     if (keepsFills) {
         m_drawnFills->beginFrame(QSize(p.device()->width(), p.device()->height()), target);
         m_fillsStage = p.device();
         m_clipsOver = 0;
     }
+    if (!boxes) {
+        drawStage(p, root, target, background, levels, rootItem);
+    } else {
+        for (const QRect &box : *boxes) {
+            p.save();
+            p.setClipRect(box);
+            m_box = box;
+            drawStage(p, root, target, background, levels, rootItem);
+            m_box.reset();
+            p.restore();
+        }
+    }
+    if (keepsFills) {
+        m_drawnFills->endFrame(boxes);
+        m_fillsStage = nullptr;
+    }
+    return !m_blendedOnStage;
+}
+
+void SwfRenderer::drawStage(QPainter &p, const SwfTimelineInstance &root, const QRectF &target,
+                            const QColor &background, const QVector<const SwfTimelineInstance *> &levels,
+                            const SwfDisplayItem *rootItem)
+{
+    p.save();
+    const QTransform base = p.worldTransform();
+    p.fillRect(target, background);
+    p.setClipRect(target, Qt::IntersectClip);
     const QTransform m = stageTransform(m_stage, target) * base;
     m_stageTransform = m;
     m_deviceArea = base.mapRect(target).toAlignedRect();
@@ -179,11 +205,6 @@ bool SwfRenderer::renderStage(QPainter &p, const SwfTimelineInstance &root, cons
     for (const SwfTimelineInstance *level : levels)
         drawList(p, *level, m, SwfCxForm(), 0, false);
     p.restore();
-    if (keepsFills) {
-        m_drawnFills->endFrame();
-        m_fillsStage = nullptr;
-    }
-    return !m_blendedOnStage;
 }
 
 void SwfRenderer::drawList(QPainter &p, const SwfTimelineInstance &list, const QTransform &m, const SwfCxForm &cx,
@@ -220,6 +241,12 @@ void SwfRenderer::drawList(QPainter &p, const SwfTimelineInstance &list, const Q
             continue; // hidden by a script
         if ((item.children && item.children->maskee) || (item.textField && item.textField->maskee))
             continue; // the mask of another clip is not drawn itself
+        // Drawing one box again: what lies wholly outside it is left as it is.
+        if (m_box && nesting == 0 && item.character && item.character->kind == SwfCharacter::Shape) {
+            const auto reach = SwfDrawnFrame::reachOf(*static_cast<const SwfShapeChar *>(item.character));
+            if (reach && !SwfDrawnFrame::deviceBox(*reach, item.matrix * m).intersects(*m_box))
+                continue;
+        }
         QPainterPath shownThrough; // left unmade for the many items no script masks
         bool scriptMasked = false;
         if (item.children && (item.children->masker || item.children->fieldMasker))

@@ -6,6 +6,7 @@
 
 #include <QHash>
 #include <QPainter>
+#include <optional>
 
 namespace vantor {
 
@@ -29,9 +30,12 @@ public:
     // Answers whether everything was composed onto the stage over what lay
     // there (source over), which keeps an opaque background opaque; a blend
     // mode drawn onto the stage answers false, whatever it left.
+    // boxes: only these device boxes are drawn again, each clipped to
+    // itself, over the picture the painter's device holds (the frame
+    // before); the objects wholly outside a box are passed over.
     bool renderStage(QPainter &p, const SwfTimelineInstance &root, const QRectF &target, const QColor &background,
                      const QVector<const SwfTimelineInstance *> &levels = {},
-                     const SwfDisplayItem *rootItem = nullptr);
+                     const SwfDisplayItem *rootItem = nullptr, const QVector<QRect> *boxes = nullptr);
 
     // Whether a fill that is one rectangle is filled as a rectangle under the
     // transform m (rather than as its path). The painter's rectangle road is
@@ -57,6 +61,9 @@ public:
     void drawItemContent(QPainter &p, const SwfDisplayItem &item, const QTransform &m, const SwfCxForm &cx);
 
 private:
+    // The background and the lists over it, under the painter's clip.
+    void drawStage(QPainter &p, const SwfTimelineInstance &root, const QRectF &target, const QColor &background,
+                   const QVector<const SwfTimelineInstance *> &levels, const SwfDisplayItem *rootItem);
     void drawItem(QPainter &p, const SwfDisplayItem &item, const QTransform &m, const SwfCxForm &cx, int nesting,
                   bool inLayer);
     void drawContent(QPainter &p, const SwfDisplayItem &item, const QTransform &m, const SwfCxForm &cx,
@@ -105,6 +112,8 @@ private:
     // only drawn straight onto the stage under its clip alone.
     const QPaintDevice *m_fillsStage = nullptr;
     int m_clipsOver = 0;
+    // The box drawn again, while one is.
+    std::optional<QRect> m_box;
     // The stage's transform to the device, and the root clip's own matrix.
     QTransform m_stageTransform, m_rootMatrix;
     // The device pixels a picture can cover: a text field's mask is worked

@@ -1,7 +1,8 @@
 // Kept fills put down again give the very pixels filling them anew gives:
 // over what lies below, overlapping one another, turned, curved, cut by
-// the stage's edge, with and without antialiasing; and a player that keeps
-// them draws its frames as one that does not.
+// the stage's edge, with and without antialiasing; a player that keeps
+// them draws its frames as one that does not; and one that draws only what
+// changed over its last picture leaves the picture a whole redraw does.
 #include "TestSupport.h"
 #include "SwfBuilder.h"
 
@@ -260,4 +261,51 @@ TEST(SwfDrawnFills, AKeepingPlayerDrawsItsFramesAsAnother)
         plain.setFrameNum(frame);
         EXPECT_TRUE(samePixels(plain.renderImage(size), keeping.renderImage(size)));
     }
+}
+
+// A player drawing each frame over its last picture draws again only what
+// changed, and leaves the picture as a whole redraw does: shapes that move,
+// turn, come and go, outlines, curves, a mask that moves and what it cuts,
+// the stage scaled so that every edge falls on parts of pixels; forwards,
+// back and the same frame again.
+TEST(SwfDrawnFills, APlayerDrawingOnlyWhatChangedLeavesTheWholeRedrawsPicture)
+{
+    const QByteArray swf = movie(
+        background(QColor(250, 250, 240)) + rectShape(1, QColor(200, 0, 0, 160), 0, 0, 700, 400)
+            + outlinedShape(2, QColor(0, 120, 200, 200), QColor(10, 10, 10)) + curvedShape(3, QColor(0, 180, 0, 120))
+            + rectShape(4, QColor(0, 0, 0), 0, 0, 900, 900) + rectShape(5, QColor(90, 60, 200), 0, 0, 300, 200)
+            // frame 1
+            + placeTurned(1, 1, 23, 313, 217) + placeTurned(2, 2, -41, 1100, 600) + placeTurned(3, 3, 10, 900, 1300)
+            + placeTurned(4, 4, 30, 1200, 900, 5) + placeTurned(1, 5, 75, 1400, 1000) + showFrame()
+            // frame 2: the outlined shape moved by a part of a pixel and turned
+            + placeTurned(0, 2, -38, 1107, 600) + showFrame()
+            // frame 3: the mask moved, a shape came
+            + placeTurned(0, 4, 35, 1260, 900) + placeTurned(5, 6, 0, 100, 1700) + showFrame()
+            // frame 4: the curve went, the shape that came moved
+            + remove(3) + placeTurned(0, 6, 5, 160, 1690) + showFrame(),
+        2000, 2000, 4);
+    SwfPlayer stepping, plain;
+    ASSERT_TRUE(stepping.loadBytes(swf));
+    ASSERT_TRUE(plain.loadBytes(swf));
+    stepping.setKeepsDrawnFills(true);
+    QImage picture(150, 150, QImage::Format_ARGB32_Premultiplied);
+    for (int frame : {0, 1, 2, 3, 3, 2, 0, 3, 1, 1, 0}) {
+        SCOPED_TRACE(frame);
+        stepping.setFrameNum(frame);
+        plain.setFrameNum(frame);
+        stepping.renderOnto(picture);
+        EXPECT_TRUE(samePixels(plain.renderImage(picture.size()), picture));
+    }
+    // What lies far from every change is not drawn again: a mark made on
+    // the picture there stays through a step that moves one shape.
+    stepping.setFrameNum(1);
+    stepping.renderOnto(picture);
+    picture.setPixel(147, 2, qRgb(1, 2, 3));
+    stepping.setFrameNum(0);
+    stepping.renderOnto(picture);
+    EXPECT_EQ(picture.pixel(147, 2), qRgb(1, 2, 3));
+    // Told that the picture no longer holds its last frame, it draws it whole.
+    stepping.forgetDrawnFrame();
+    stepping.renderOnto(picture);
+    EXPECT_TRUE(samePixels(plain.renderImage(picture.size()), picture));
 }

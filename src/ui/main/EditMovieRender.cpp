@@ -60,8 +60,6 @@ bool EditMovieRender::IsOpaque(const QImage &image)
 }
 
 namespace {
-// The bits per pixel of the player's pictures (premultiplied ARGB).
-constexpr int PictureDepth = 32;
 // A fine buffer beyond this many device pixels is not made: the canvas
 // then shows the 1:1 picture enlarged.
 constexpr qint64 MaxFineBufferPixels = qint64(32) * 1024 * 1024;
@@ -367,35 +365,37 @@ void EditMovieRender::DrawFlashToBuffer()
     QImage *target = m_buffer.hDC();
     if (!target)
         return;
-    // The picture is drawn into the memory of the picture before the last
-    // (the player fills the whole of it with the stage colour first): a
-    // redraw takes no new memory from the system.
-    QImage picture = std::exchange(m_spare, QImage());
     const QSize size = target->size();
-    bool drawnOpaque = false; // known opaque without looking at its pixels
     if (size.isEmpty()) {
-        picture = m_player.renderImage(size);
+        *target = m_player.renderImage(size).convertToFormat(target->format());
+        m_player.forgetDrawnFrame();
     } else {
-        if (picture.size() != size || picture.depth() != PictureDepth
-            || !picture.reinterpretAsFormat(QImage::Format_ARGB32_Premultiplied))
-            picture = QImage(size, QImage::Format_ARGB32_Premultiplied);
-        if (!picture.isNull()) {
-            QPainter p(&picture);
-            drawnOpaque = m_player.render(p, QRectF(QPointF(0, 0), QSizeF(size)));
+        // The player draws straight into the back buffer, over the picture
+        // it drew there last, only what changed since: a step along the
+        // timeline costs what moved, not the frame. Opaque premultiplied
+        // pixels are the buffer's pixels bit for bit. A buffer touched since
+        // (a new one, another hand's drawing) is drawn whole.
+        if (target->cacheKey() != m_drawnKey || target->format() != QImage::Format_RGB32)
+            m_player.forgetDrawnFrame();
+        const QImage::Format shown = target->format();
+        if (shown != QImage::Format_RGB32 || !target->reinterpretAsFormat(QImage::Format_ARGB32_Premultiplied)) {
+            *target = m_player.renderImage(size).convertToFormat(shown);
+            m_player.forgetDrawnFrame();
+        } else {
+            // The stage is filled with its opaque colour before anything is
+            // drawn: unless a blend made some pixel see-through, the picture
+            // holds the buffer's pixels as they are. Drawn by source over
+            // alone it is opaque; after a blend its pixels tell.
+            const bool drawnOpaque = m_player.renderOnto(*target);
+            if (drawnOpaque || IsOpaque(*target)) {
+                target->reinterpretAsFormat(QImage::Format_RGB32);
+            } else {
+                *target = target->convertToFormat(QImage::Format_RGB32);
+                m_player.forgetDrawnFrame();
+            }
         }
+        m_drawnKey = target->cacheKey();
     }
-    // The stage is filled with its opaque colour before anything is drawn:
-    // unless a blend made some pixel see-through, the picture already holds
-    // the buffer's pixels, and only its format is named again. Drawn by
-    // source over alone it is opaque; after a blend its pixels tell.
-    if (target->format() == QImage::Format_RGB32 && picture.format() == QImage::Format_ARGB32_Premultiplied
-        && (drawnOpaque || IsOpaque(picture))) {
-        picture.reinterpretAsFormat(QImage::Format_RGB32);
-        std::swap(*target, picture);
-    } else {
-        *target = picture.convertToFormat(target->format());
-    }
-    m_spare = std::move(picture);
 
     m_fine = QImage();
     // The highest ratio of the screens: the canvas is sharp on the finest.

@@ -114,8 +114,9 @@ private:
     std::unique_ptr<clsSWFAdmin> m_movie;
     clsPicture m_buffer;
     QImage m_fine;
-    // The picture before the last, whose memory the next one is drawn into.
-    QImage m_spare;
+    // The back buffer's key as the player left it: the player draws the
+    // next frame's changes over its picture only while it is the same.
+    qint64 m_drawnKey = 0;
     std::shared_ptr<clsSWFTagPlaceObject> m_kept;
     std::shared_ptr<PlaceObjectCollection> m_placeObjects;
     qint32 m_displayedFrame = 0;
