@@ -31,6 +31,7 @@
 #include "model/library/clsSymbolData.h"
 #include "model/timeline/LinkLayerFolderChildren.h"
 #include "model/timeline/ProjectFileVersion.h"
+#include "model/timeline/RecordCells.h"
 #include "model/timeline/TimelineSource.h"
 #include "model/timeline/clsLayer.h"
 #include "model/timeline/clsLayerFolder.h"
@@ -332,7 +333,7 @@ struct ProjectReadFailure {
 
 qint32 takeCount(clsCSV &csv)
 {
-    const qint32 n = vb::CLng(csv.Value());
+    const qint32 n = record::peekInt(csv);
     // Every item takes at least one row of its own.
     if (n < 0 || n > csv.Rows() - csv.Y() - 1)
         invalid(QStringLiteral("個数 %1 が残りの行と合いません。").arg(n));
@@ -378,8 +379,7 @@ template <typename SymbolOf> std::shared_ptr<LayerCollection> readLayers(clsCSV 
     timeline->reserve(count);
     for (qint32 i = 1; i <= count; ++i) {
         auto layer = std::make_shared<clsLayer>();
-        layer->setSymbolData(symbolOf(vb::CLng(csv.Value())));
-        csv.Right();
+        layer->setSymbolData(symbolOf(record::takeInt(csv)));
         layer->Load(csv);
         timeline->Add(layer);
         csv.ReleaseRowsAbove(csv.Y());
