@@ -832,6 +832,8 @@ void ProjectReader::readSymbols(clsCSV &csv)
     }
 
     checkFolderNesting(*symbols, [](const std::shared_ptr<TimelineSymbol> &s) {
+        if (s->eType() != SymbolTypeCode::SymbolFolder)
+            return -1;
         const SymbolPtr symbol = AsSymbolData(s);
         auto folder = symbol->PropertyAs<clsPropertySymbolFolder>();
         return symbol->eType() == SymbolTypeCode::SymbolFolder && folder ? folder->LayerCount() : -1;
@@ -839,9 +841,8 @@ void ProjectReader::readSymbols(clsCSV &csv)
     PhaseProgress folders(symbols->Count());
     for (qint32 i = 1; i <= symbols->Count(); ++i) {
         folders.step(i);
-        const SymbolPtr symbol = AsSymbolData(symbols->Item(i));
-        if (symbol->eType() == SymbolTypeCode::SymbolFolder)
-            i = LinkSymbolFolderChildren(*symbols, i + 1, symbol);
+        if (symbols->Item(i)->eType() == SymbolTypeCode::SymbolFolder)
+            i = LinkSymbolFolderChildren(*symbols, i + 1, AsSymbolData(symbols->Item(i)));
     }
 }
 
@@ -887,6 +888,11 @@ void ProjectReader::readLinkRows(clsCSV &csv)
     qint32 i = 0;
     for (const auto &entry : *symbols) {
         progress.step(++i);
+        // Only these kinds have a link row.
+        const qint32 type = entry->eType();
+        if (type != SymbolTypeCode::Text && type != SymbolTypeCode::Vector && type != SymbolTypeCode::Button
+            && type != SymbolTypeCode::Koma)
+            continue;
         const SymbolPtr symbol = AsSymbolData(entry);
         const QString zero = QStringLiteral("0");
         switch (symbol->eType()) {
@@ -1061,6 +1067,12 @@ void ProjectReader::checkContainment() const
     for (qint32 i = 1; i <= n; ++i) {
         if (!first.empty())
             first[std::size_t(i)] = quint32(targets.size());
+        // Only the kinds that hold or name other symbols are looked into
+        // (each look is a cast of the symbol's definition).
+        const qint32 type = symbols->Item(i)->eType();
+        if (type != SymbolTypeCode::Sprite && type != SymbolTypeCode::Button && type != SymbolTypeCode::Koma
+            && type != SymbolTypeCode::Vector && type != SymbolTypeCode::Text)
+            continue;
         const SymbolPtr symbol = AsSymbolData(symbols->Item(i));
         if (auto sprite = symbol->PropertyAs<clsPropertySprite>()) {
             if (const LayerCollection *layers = sprite->layersIfMade())
