@@ -6,9 +6,10 @@
 // tweened rectangle layer repeated until the text reaches the size asked
 // for (20 MB), the bulk of a real project being such layers; sprites with
 // a label layer each; a million small layers; and libraries of a million
-// symbols of one cheap kind each. Each against its floor: reading the same
-// file and decoding its text, nothing more (counters "floor_ms", "ratio",
-// "cpu_ratio").
+// symbols of one cheap kind each. Each against its floor, timed in turn
+// with each opening: the fastest read and decode of the same file, its bytes
+// read plainly and split into the table the reader reads its rows from,
+// once, nothing more (counters "floor_ms", "ratio", "cpu_ratio").
 #include "../../tests/ResidentMemory.h"
 #include "../../tests/TestFiles.h"
 #include "../../tests/project/LibraryShapes.h"
@@ -19,7 +20,7 @@
 #include "foundation/AppFolder.h"
 #include "foundation/FontList.h"
 #include "platform/RegularFile.h"
-#include "platform/codepage.h"
+#include "foundation/clsCSV.h"
 #include "project/ProjectFile.h"
 #include "project/ProjectState.h"
 #include "model/library/clsSymbolData.h"
@@ -38,6 +39,9 @@
 using namespace vantor;
 
 namespace {
+
+// The column count the project reader gives its table.
+constexpr qint32 kReaderColumns = 128;
 
 // The movie fixture with its rectangle layer repeated to about `bytes`.
 QByteArray largeProject(qint64 bytes)
@@ -66,7 +70,16 @@ void measureOpen(benchmark::State &state, const QByteArray &text)
     qint64 peak = 0;
     qint64 held = 0;
     qint64 savePeak = 0;
-    vantor::bench::RunTimes runs;
+    vantor::bench::RunTimes runs, floor;
+    // The floor: the same bytes read and split into cells, as the reader
+    // splits them before it reads a row.
+    auto floorWork = [&] {
+        clsCSV table;
+        table.setDefColSize(kReaderColumns);
+        FileBytes file = readRegularFile(path, text.size() + 1);
+        table.setAnsiText(std::move(file.bytes));
+        benchmark::DoNotOptimize(table.Rows());
+    };
     for (auto _ : state) {
         // The clock runs for the opening alone: the memory readings, the
         // trims they need and letting the opened project go again are the
@@ -94,12 +107,10 @@ void measureOpen(benchmark::State &state, const QByteArray &text)
         savePeak = std::max(savePeak, test::peakResidentBytes() - before);
         QFile::remove(dir.filePath(QStringLiteral("saved.vpj")));
         project.reset();
+        malloc_trim(0);
+        floor.time(floorWork);
         state.ResumeTiming();
     }
-    const auto floor = vantor::bench::floorTimes(vantor::bench::kFloorRuns, [&] {
-        const FileBytes file = readRegularFile(path, text.size() + 1);
-        benchmark::DoNotOptimize(codepage::fromAnsi(file.bytes).size());
-    });
     vantor::bench::reportAgainstFloor(state, runs, floor);
     state.SetBytesProcessed(state.iterations() * text.size());
     state.counters["text_bytes"] = double(text.size());

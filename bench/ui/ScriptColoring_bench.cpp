@@ -1,7 +1,10 @@
 // The cost of live colouring per keystroke in the script editor's box, on a
 // script of 5,000 lines: the edited line is scanned and coloured again, and
 // the lines after it while their starting state (in a comment or a string)
-// changed.
+// changed. Each against its floor, the same edits in a box that colours
+// nothing, timed in turn in the same program (counters "floor_ms",
+// "ratio", "cpu_ratio").
+#include "../BenchFloor.h"
 #include "BenchWidgetsApp.h"
 #include "ui/script/ScriptBox.h"
 #include "ui/script/ScriptHighlighter.h"
@@ -52,10 +55,13 @@ struct AppFirst {
     AppFirst() { app(); }
 };
 
+// The script in the box, coloured live or, for the floor, not coloured.
 struct Editor {
-    Editor() : groups(keywords())
+    explicit Editor(bool coloured = true) : groups(keywords())
     {
         box.setPlainText(script(Lines));
+        if (!coloured)
+            return;
         highlighter = std::make_unique<ScriptHighlighter>(box.document(), &groups);
         highlighter->setLive(true);
     }
@@ -65,8 +71,34 @@ struct Editor {
     std::unique_ptr<ScriptHighlighter> highlighter;
 };
 
+// Edits timed this many at a time, so that a figure and its floor, timed in
+// turn, are each far longer than the clock's own cost.
+constexpr int EditsPerRun = 50;
+
+// The same edits in the coloured box (the figure) and in a box without
+// colouring (the floor), in turn, each run EditsPerRun of them at the
+// cursor made by place in each box.
+template <class Place, class Edit>
+void timeEditAgainstPlain(benchmark::State &state, Editor &coloured, Place &&place, Edit &&edit)
+{
+    Editor plain(false);
+    QTextCursor c = place(coloured), p = place(plain);
+    bench::RunTimes figure, floor;
+    bench::timeInTurn(
+        state, figure, floor,
+        [&] {
+            for (int i = 0; i < EditsPerRun; ++i)
+                edit(c);
+        },
+        [&] {
+            for (int i = 0; i < EditsPerRun; ++i)
+                edit(p);
+        });
+    bench::reportAgainstFloor(state, figure, floor);
+}
+
 // One character typed into a line in the middle and taken out again: two
-// keystrokes an iteration.
+// keystrokes an edit. "floor_ms" and "figure_ms" are for EditsPerRun edits.
 void BM_KeystrokeIn5000Lines(benchmark::State &state)
 {
     if (!app()) {
@@ -74,15 +106,21 @@ void BM_KeystrokeIn5000Lines(benchmark::State &state)
         return;
     }
     Editor e;
-    QTextCursor c(e.box.document()->findBlockByNumber(Lines / 2));
-    c.movePosition(QTextCursor::EndOfBlock);
     e.highlighter->resetFormattedBlocks();
-    for (auto _ : state) {
-        c.insertText(QStringLiteral("x"));
-        c.deletePreviousChar();
-    }
-    state.SetItemsProcessed(state.iterations() * 2);
-    state.counters["blocks/keystroke"] = benchmark::Counter(double(e.highlighter->formattedBlocks()) / double(state.iterations() * 2));
+    timeEditAgainstPlain(
+        state, e,
+        [](Editor &in) {
+            QTextCursor c(in.box.document()->findBlockByNumber(Lines / 2));
+            c.movePosition(QTextCursor::EndOfBlock);
+            return c;
+        },
+        [](QTextCursor &c) {
+            c.insertText(QStringLiteral("x"));
+            c.deletePreviousChar();
+        });
+    const double keystrokes = double(state.iterations()) * EditsPerRun * 2;
+    state.SetItemsProcessed(qint64(keystrokes));
+    state.counters["blocks/keystroke"] = benchmark::Counter(double(e.highlighter->formattedBlocks()) / keystrokes);
 }
 BENCHMARK(BM_KeystrokeIn5000Lines)->Unit(benchmark::kMicrosecond);
 
@@ -95,13 +133,14 @@ void BM_BlockCommentOpenedAndClosed(benchmark::State &state)
         return;
     }
     Editor e;
-    QTextCursor c(e.box.document()->findBlockByNumber(10));
-    for (auto _ : state) {
-        c.insertText(QStringLiteral("/*"));
-        c.deletePreviousChar();
-        c.deletePreviousChar();
-    }
-    state.SetItemsProcessed(state.iterations() * 3);
+    timeEditAgainstPlain(
+        state, e, [](Editor &in) { return QTextCursor(in.box.document()->findBlockByNumber(10)); },
+        [](QTextCursor &c) {
+            c.insertText(QStringLiteral("/*"));
+            c.deletePreviousChar();
+            c.deletePreviousChar();
+        });
+    state.SetItemsProcessed(state.iterations() * EditsPerRun * 3);
 }
 BENCHMARK(BM_BlockCommentOpenedAndClosed)->Unit(benchmark::kMillisecond);
 

@@ -1,10 +1,11 @@
 // Opening the generated project of the authoring bench (hundreds of layers
 // over thousands of frames, saved as a project file) in a started main
 // window, as the open command does, until the window has drawn; against its
-// floor, reading the same file into a project alone (counters "floor_ms",
-// "ratio", "cpu_ratio"). And libraries of very many symbols of one cheap
-// kind opened in the window, for the memory it takes beside the file
-// (counters "peak_per_text_byte", "held_per_text_byte").
+// floor, reading the same file into a project alone, timed in turn with each
+// opening (counters "floor_ms", "ratio", "cpu_ratio"). And libraries of very many symbols of one cheap
+// kind opened in the window, against the same library read without the
+// window, and for the memory it takes beside the file (counters
+// "peak_per_text_byte", "held_per_text_byte").
 #include "../../tests/ResidentMemory.h"
 #include "../../tests/project/LibraryShapes.h"
 #include "../BenchFloor.h"
@@ -77,6 +78,19 @@ struct SavedProject : SavedFile {
     }
 };
 
+// The floor of an open in the window: the same file read into a project
+// alone, the project let go untimed. Each open, the figure's and the
+// floor's, starts from a heap given back to the system, so that neither
+// reuses the pages the other freed.
+void timeLoadAlone(RunTimes &floor, const QString &path)
+{
+    malloc_trim(0);
+    auto read = std::make_unique<ProjectState>();
+    floor.time([&] { benchmark::DoNotOptimize(LoadProjectFile(*read, path)); });
+    read.reset();
+    malloc_trim(0);
+}
+
 // The main window started as the program starts it, shown at the
 // benchmark's size.
 void startWindow(frmMain &window)
@@ -105,13 +119,14 @@ void BM_OpenInWindow(benchmark::State &state)
     }
     frmMain window;
     startWindow(window);
-    RunTimes runs;
+    RunTimes runs, floor;
     for (auto _ : state) {
         // Each open is into a window just started: the project opened
         // before goes untimed.
         state.PauseTiming();
         window.mnuNew_Click();
         QApplication::processEvents();
+        malloc_trim(0);
         state.ResumeTiming();
         runs.time([&] {
             if (!window.OpenProject(saved.path)) {
@@ -120,14 +135,10 @@ void BM_OpenInWindow(benchmark::State &state)
             }
             window.repaint(); // the first frame drawn
         });
+        state.PauseTiming();
+        timeLoadAlone(floor, saved.path);
+        state.ResumeTiming();
     }
-    // The projects read go after the timing too.
-    std::vector<std::unique_ptr<ProjectState>> read;
-    const RunTimes floor = floorTimes(kFloorRuns, [&] {
-        read.push_back(std::make_unique<ProjectState>());
-        benchmark::DoNotOptimize(LoadProjectFile(*read.back(), saved.path));
-    });
-    read.clear();
     state.counters["text_bytes"] = double(saved.bytes);
     reportAgainstFloor(state, runs, floor);
 }
@@ -167,24 +178,34 @@ void BM_OpenLibraryInWindow(benchmark::State &state, qint32 type)
     frmMain window;
     startWindow(window);
     qint64 peak = 0, held = 0;
+    RunTimes runs, floor;
     for (auto _ : state) {
         state.PauseTiming();
         window.mnuNew_Click();
         QApplication::processEvents();
+        malloc_trim(0);
         const qint64 before = test::startPeak();
         state.ResumeTiming();
-        if (!window.OpenProject(saved.path)) {
-            const auto &said = saved.messages->entries;
-            state.SkipWithError(said.empty() ? "the project did not open" : qPrintable(said.back().text));
-        }
-        window.repaint();
-        QApplication::processEvents();
+        runs.time([&] {
+            if (!window.OpenProject(saved.path)) {
+                const auto &said = saved.messages->entries;
+                state.SkipWithError(said.empty() ? "the project did not open" : qPrintable(said.back().text));
+            }
+            window.repaint();
+            QApplication::processEvents();
+        });
         state.PauseTiming();
         peak = std::max(peak, test::peakResidentBytes() - before);
         malloc_trim(0);
         held = test::residentBytes() - before;
+        // The floor in turn: the same library read without the window, the
+        // window's project let go first.
+        window.mnuNew_Click();
+        QApplication::processEvents();
+        timeLoadAlone(floor, saved.path);
         state.ResumeTiming();
     }
+    reportAgainstFloor(state, runs, floor);
     state.counters["text_bytes"] = double(saved.bytes);
     state.counters["peak_per_text_byte"] = double(peak) / double(saved.bytes);
     state.counters["held_per_text_byte"] = double(held) / double(saved.bytes);

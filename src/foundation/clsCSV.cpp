@@ -44,9 +44,8 @@ constexpr qsizetype kMaxSharedCells = 1 << 16;
 
 // Never in a text that went through CP932 (it has no such character).
 constexpr char16_t kNoChar = 0xFFFF;
-// Read fields up to this many bytes share their decoded text through a
-// small table of this many entries (a power of two).
-constexpr qsizetype kDecodedFieldLength = 12;
+// Read fields up to clsCSV::kDecodedBytes bytes share their decoded text
+// through a small table of this many entries (a power of two).
 constexpr std::size_t kDecodedFields = 4096;
 // Rows are encoded for a file this many characters at a time.
 constexpr qsizetype kEncodedBlock = 65536;
@@ -430,7 +429,7 @@ QString clsCSV::fieldText(quint32 begin, quint32 end) const
     const char *p = m_source.constData();
     const qsizetype length = qsizetype(end - begin);
     if (!std::memchr(p + begin, char(m_quoteCode), std::size_t(length))) {
-        if (length > kDecodedFieldLength)
+        if (length > kDecodedBytes)
             return runText(begin, end);
         // Short fields repeat all through a table: one text for each.
         std::size_t h = std::size_t(length);
@@ -439,10 +438,10 @@ QString clsCSV::fieldText(quint32 begin, quint32 end) const
         if (m_decoded.empty())
             m_decoded.resize(kDecodedFields);
         DecodedField &slot = m_decoded[(h ^ (h >> 11)) & (kDecodedFields - 1)];
-        const QByteArrayView bytes(p + begin, length);
-        if (slot.bytes.isNull() || QByteArrayView(slot.bytes) != bytes) {
-            slot.bytes = bytes.toByteArray();
+        if (slot.length != length || std::memcmp(slot.bytes, p + begin, std::size_t(length)) != 0) {
             slot.text = runText(begin, end);
+            std::memcpy(slot.bytes, p + begin, std::size_t(length));
+            slot.length = qint8(length);
         }
         return slot.text;
     }

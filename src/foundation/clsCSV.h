@@ -357,8 +357,12 @@ private:
     // Short read fields decoded lately, by their bytes, so that reading the
     // same "0" again shares its text instead of making a new one. A table
     // is read from one thread at a time.
+    // The bytes are kept in place (at most kDecodedBytes of them): a field
+    // met once costs its text alone.
+    static constexpr qsizetype kDecodedBytes = 12;
     struct DecodedField {
-        QByteArray bytes;
+        qint8 length = -1; // -1: no field yet
+        char bytes[kDecodedBytes];
         QString text;
     };
     mutable std::vector<DecodedField> m_decoded;

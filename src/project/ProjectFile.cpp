@@ -31,6 +31,7 @@
 #include "model/library/clsSymbolData.h"
 #include "model/timeline/LinkLayerFolderChildren.h"
 #include "model/timeline/ProjectFileVersion.h"
+#include "model/timeline/RecordCells.h"
 #include "model/timeline/TimelineSource.h"
 #include "model/timeline/clsLayer.h"
 #include "model/timeline/clsLayerFolder.h"
@@ -332,7 +333,7 @@ struct ProjectReadFailure {
 
 qint32 takeCount(clsCSV &csv)
 {
-    const qint32 n = vb::CLng(csv.Value());
+    const qint32 n = record::peekInt(csv);
     // Every item takes at least one row of its own.
     if (n < 0 || n > csv.Rows() - csv.Y() - 1)
         invalid(QStringLiteral("個数 %1 が残りの行と合いません。").arg(n));
@@ -378,8 +379,7 @@ template <typename SymbolOf> std::shared_ptr<LayerCollection> readLayers(clsCSV 
     timeline->reserve(count);
     for (qint32 i = 1; i <= count; ++i) {
         auto layer = std::make_shared<clsLayer>();
-        layer->setSymbolData(symbolOf(vb::CLng(csv.Value())));
-        csv.Right();
+        layer->setSymbolData(symbolOf(record::takeInt(csv)));
         layer->Load(csv);
         timeline->Add(layer);
         csv.ReleaseRowsAbove(csv.Y());
@@ -832,6 +832,8 @@ void ProjectReader::readSymbols(clsCSV &csv)
     }
 
     checkFolderNesting(*symbols, [](const std::shared_ptr<TimelineSymbol> &s) {
+        if (s->eType() != SymbolTypeCode::SymbolFolder)
+            return -1;
         const SymbolPtr symbol = AsSymbolData(s);
         auto folder = symbol->PropertyAs<clsPropertySymbolFolder>();
         return symbol->eType() == SymbolTypeCode::SymbolFolder && folder ? folder->LayerCount() : -1;
@@ -839,9 +841,8 @@ void ProjectReader::readSymbols(clsCSV &csv)
     PhaseProgress folders(symbols->Count());
     for (qint32 i = 1; i <= symbols->Count(); ++i) {
         folders.step(i);
-        const SymbolPtr symbol = AsSymbolData(symbols->Item(i));
-        if (symbol->eType() == SymbolTypeCode::SymbolFolder)
-            i = LinkSymbolFolderChildren(*symbols, i + 1, symbol);
+        if (symbols->Item(i)->eType() == SymbolTypeCode::SymbolFolder)
+            i = LinkSymbolFolderChildren(*symbols, i + 1, AsSymbolData(symbols->Item(i)));
     }
 }
 
@@ -887,6 +888,11 @@ void ProjectReader::readLinkRows(clsCSV &csv)
     qint32 i = 0;
     for (const auto &entry : *symbols) {
         progress.step(++i);
+        // Only these kinds have a link row.
+        const qint32 type = entry->eType();
+        if (type != SymbolTypeCode::Text && type != SymbolTypeCode::Vector && type != SymbolTypeCode::Button
+            && type != SymbolTypeCode::Koma)
+            continue;
         const SymbolPtr symbol = AsSymbolData(entry);
         const QString zero = QStringLiteral("0");
         switch (symbol->eType()) {
@@ -1061,6 +1067,12 @@ void ProjectReader::checkContainment() const
     for (qint32 i = 1; i <= n; ++i) {
         if (!first.empty())
             first[std::size_t(i)] = quint32(targets.size());
+        // Only the kinds that hold or name other symbols are looked into
+        // (each look is a cast of the symbol's definition).
+        const qint32 type = symbols->Item(i)->eType();
+        if (type != SymbolTypeCode::Sprite && type != SymbolTypeCode::Button && type != SymbolTypeCode::Koma
+            && type != SymbolTypeCode::Vector && type != SymbolTypeCode::Text)
+            continue;
         const SymbolPtr symbol = AsSymbolData(symbols->Item(i));
         if (auto sprite = symbol->PropertyAs<clsPropertySprite>()) {
             if (const LayerCollection *layers = sprite->layersIfMade())

@@ -1,5 +1,6 @@
 // The project file container: the rows a save writes, the two file kinds,
 // the version gate, and every way a damaged file is refused.
+#include "LabelLayerProjects.h"
 #include "LibraryShapes.h"
 #include "ProjectFixture.h"
 
@@ -757,4 +758,64 @@ TEST_F(ProjectFileTest, AnUnknownButtonEventIsRefusedAtItsCell)
         ASSERT_TRUE(LoadProjectFile(project, path(QStringLiteral("good.vpj")))) << name;
         EXPECT_EQ(project.colMainLayer()->Item(1)->OnEventName(), QString::fromLatin1(name));
     }
+}
+
+// The reader takes the counts, IDs and flags of the records from the file's
+// bytes when they are in the form a save writes; in any other form the
+// stored text forms allow (a number after a space, a flag as -1 or 0) they
+// read to the same project, which saves the same bytes.
+TEST_F(ProjectFileTest, CountsIDsAndFlagsInTheirOtherFormsReadAsTheirPlainOnes)
+{
+    ProjectState project;
+    fillLibrary(project, SymbolTypeCode::Koma, 2);
+    fillLibrary(project, SymbolTypeCode::SymbolFolder, 1);
+    fillLibrary(project, SymbolTypeCode::MovieEmpty, 1);
+    addLabelLayerSprites(project, 2);
+    addOneLabelLayers(project, 2);
+    auto &main = *project.colMainLayer();
+    auto anchored = main.Item(main.Count())->Object(1)->ObjectAs<clsObjFrameLabel>();
+    ASSERT_NE(anchored, nullptr);
+    anchored->setBlAnchor(true);
+    SymbolCollection &symbols = *project.colSymbol();
+    for (qint32 i = 1; i <= symbols.Count(); ++i)
+        AsSymbolData(symbols.Item(i))->setID(i);
+    const QByteArray plain = saved(project, QStringLiteral("plain.vpj"));
+    ProjectState opened;
+    ASSERT_TRUE(LoadProjectFile(opened, path(QStringLiteral("plain.vpj")))) << messages().join("|").toStdString();
+    const QByteArray first = saved(opened, QStringLiteral("opened.vpj"));
+
+    // From the library's count row on, every number and flag in another form.
+    QList<QByteArray> rows = first.split('\n');
+    const QRegularExpression number(QStringLiteral("^-?[0-9]+$"));
+    qsizetype from = 0;
+    while (from < rows.size() && !number.match(QString::fromLatin1(rows[from].chopped(1))).hasMatch())
+        ++from;
+    ASSERT_LT(from, rows.size());
+    int changed = 0;
+    for (qsizetype r = from; r < rows.size(); ++r) {
+        QList<QByteArray> cells = rows[r].split(',');
+        for (QByteArray &cell : cells) {
+            const bool last = cell.endsWith('\r');
+            QByteArray bare = last ? cell.chopped(1) : cell;
+            if (number.match(QString::fromLatin1(bare)).hasMatch())
+                bare.prepend(' ');
+            else if (bare == "True")
+                bare = "-1";
+            else if (bare == "False")
+                bare = "0";
+            else
+                continue;
+            ++changed;
+            cell = last ? bare + '\r' : bare;
+        }
+        rows[r] = cells.join(',');
+    }
+    ASSERT_GT(changed, 20);
+    writeFile(path(QStringLiteral("other.vpj")), rows.join('\n'));
+    ProjectState other;
+    ASSERT_TRUE(LoadProjectFile(other, path(QStringLiteral("other.vpj")))) << messages().join("|").toStdString();
+    EXPECT_EQ(saved(other, QStringLiteral("other-saved.vpj")), first);
+    auto label = other.colMainLayer()->Item(other.colMainLayer()->Count())->Object(1)->ObjectAs<clsObjFrameLabel>();
+    ASSERT_NE(label, nullptr);
+    EXPECT_TRUE(label->blAnchor());
 }

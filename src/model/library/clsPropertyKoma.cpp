@@ -1,6 +1,7 @@
 #include "model/library/clsPropertyKoma.h"
 
 #include "foundation/VBConvert.h"
+#include "model/timeline/RecordCells.h"
 #include "foundation/clsCSV.h"
 
 #include <algorithm>
@@ -97,7 +98,8 @@ void clsPropertyKoma::Load(clsCSV &csv)
 {
     m_name = csv.Value();
     csv.Right();
-    setDispCount(vb::CLng(csv.Value()));
+    // The count is the record's last cell: the cursor stays on it.
+    setDispCount(record::peekInt(csv));
 }
 
 } // namespace vantor

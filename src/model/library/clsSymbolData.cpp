@@ -17,6 +17,7 @@
 #include "model/library/clsPropertyText.h"
 #include "model/library/clsPropertyVector.h"
 #include "model/timeline/ProjectFileVersion.h"
+#include "model/timeline/RecordCells.h"
 #include "platform/MessageSink.h"
 #include "platform/fonts.h"
 
@@ -25,6 +26,8 @@
 #include <QGuiApplication>
 
 #include <typeinfo>
+#include <utility>
+#include <vector>
 
 namespace vantor {
 
@@ -115,9 +118,16 @@ SymbolDefinitionPtr NewSymbolDefinition(qint32 type)
 
 qint32 SymbolTypeFromText(const QString &text)
 {
-    for (const TypeRow &row : kTypeTexts)
-        if (text == QString::fromUtf8(row.text))
-            return row.code;
+    // Every symbol record names its type: the names are made once.
+    static const std::vector<std::pair<QString, qint32>> names = [] {
+        std::vector<std::pair<QString, qint32>> made;
+        for (const TypeRow &row : kTypeTexts)
+            made.emplace_back(QString::fromUtf8(row.text), row.code);
+        return made;
+    }();
+    for (const auto &[name, code] : names)
+        if (text == name)
+            return code;
     return 0;
 }
 
@@ -396,7 +406,7 @@ void clsSymbolData::Load(clsCSV &csv, const QString &folder)
         csv.Right();
         return text;
     };
-    m_id = vb::CLng(take());
+    m_id = record::takeInt(csv);
     const QString path = take();
     if (path.isEmpty())
         setFilePathName(QString());

@@ -29,6 +29,18 @@ void stepRight(clsCSV &csv) { csv.Right(); }
 QString peek(const clsCSV &csv) { return csv.Value(); }
 bool atEmptyCell(const clsCSV &csv) { return csv.Value().isEmpty(); }
 
+qint32 peekInt(const clsCSV &csv)
+{
+    qint32 v = 0;
+    return csv.PlainInteger(v) ? v : vb::CLng(csv.Value());
+}
+
+bool peekBool(const clsCSV &csv)
+{
+    bool v = false;
+    return csv.PlainBoolean(v) ? v : vb::CBool(csv.Value());
+}
+
 QString take(clsCSV &csv)
 {
     QString text = csv.Value();

@@ -36,6 +36,10 @@ void stepRight(clsCSV &csv);
 // The cell at the cursor, without stepping ("" past the end of the row).
 QString peek(const clsCSV &csv);
 bool atEmptyCell(const clsCSV &csv);
+// The cell at the cursor as an integer or a flag, without stepping: a count
+// or flag that ends a record, read from the text's bytes when plain.
+qint32 peekInt(const clsCSV &csv);
+bool peekBool(const clsCSV &csv);
 
 QString take(clsCSV &csv);
 float takeSingle(clsCSV &csv);

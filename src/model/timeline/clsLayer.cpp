@@ -27,6 +27,12 @@ constexpr EventName kEvents[] = {
     {16384, "rollout"}, {32768, "dragover"}, {65536, "dragout"},
 };
 
+// The empty script's record as a save writes it (its text, mode -1, two
+// zeros and three empty texts): the record of most layers, stepped over
+// without reading its cells.
+constexpr QByteArrayView kEmptyScriptBytes(",-1,0,0,,,");
+constexpr qint32 kEmptyScriptCells = 7;
+
 } // namespace
 
 namespace {
@@ -638,15 +644,19 @@ void clsLayer::Load(clsCSV &csv)
     }
     if (clsScriptData *own = scriptIfAny()) {
         own->Load(csv);
+    } else if (ProjectFileVersion() >= FileVersionGate::V0_5_6
+               && csv.TakeCellsOfBytes(kEmptyScriptBytes, kEmptyScriptCells)) {
+        // The empty script: nothing to keep.
     } else {
-        // Kept only when it holds something: most layers have no script.
-        auto script = makeEmptyScript();
-        script->Load(csv);
-        if (!isEmptyScript(*script))
-            setInScript(std::move(script));
+        // Kept only when it holds something: most layers have no script,
+        // and are given no object for one.
+        clsScriptData script = emptyScript();
+        script.Load(csv);
+        if (!isEmptyScript(script))
+            setInScript(std::make_shared<clsScriptData>(std::move(script)));
     }
     setOwnVisible(record::takeBool(csv));
-    const qint32 count = vb::CLng(record::peek(csv));
+    const qint32 count = record::peekInt(csv);
     record::endRow(csv);
     // Each span takes a row at least: a count beyond the rows left reserves
     // no more than they can hold.

@@ -36,7 +36,11 @@ void clsObjFrameLabel::Load(clsCSV &csv)
 {
     const bool anchor = blAnchor();
     const QString name = record::take(csv);
-    store(name, record::atEmptyCell(csv) ? anchor : vb::CBool(record::peek(csv)));
+    bool flag = false;
+    if (csv.PlainBoolean(flag))
+        store(name, flag);
+    else
+        store(name, record::atEmptyCell(csv) ? anchor : record::peekBool(csv));
 }
 
 void clsObjFrameLabel::Save(clsCSV &csv) const

@@ -72,7 +72,7 @@ void clsObjSound::Load(clsCSV &csv)
     m_stopTime = record::takeInt(csv);
     if (!record::atEmptyCell(csv)) {
         m_fadeIn = record::takeInt(csv);
-        m_fadeOut = vb::CLng(record::peek(csv));
+        m_fadeOut = record::peekInt(csv);
     }
 }
 

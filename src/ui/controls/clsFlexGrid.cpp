@@ -121,16 +121,75 @@ qint32 clsFlexGrid::MinWidth() const
 
 qint32 clsFlexGrid::storedRows() const
 {
-    return m_rows.count();
+    return m_source ? m_source->count : m_rows.count();
+}
+
+QStringList clsFlexGrid::sourceRowCells(qint32 r) const
+{
+    const auto kept = m_source->kept.find(r);
+    return kept != m_source->kept.end() ? kept->second : m_source->text(r).split(QLatin1Char('\t'));
 }
 
 QString clsFlexGrid::cellOf(qint32 r, qint32 c) const
 {
-    return m_rows.cell(r, c);
+    if (!m_source)
+        return m_rows.cell(r, c);
+    if (r < 0 || r >= m_source->count || c < 0)
+        return QString();
+    if (r != m_sourceRow) {
+        m_sourceCells = sourceRowCells(r);
+        m_sourceRow = r;
+    }
+    return c < m_sourceCells.size() ? m_sourceCells[c] : QString();
+}
+
+void clsFlexGrid::setRowSource(qint32 count, std::function<QString(qint32)> text)
+{
+    Clear();
+    if (count <= 0)
+        return;
+    m_source = std::make_unique<RowSource>();
+    m_source->count = count;
+    m_source->text = std::move(text);
+    if (m_box)
+        ResizeGrid();
+    m_row = m_rowSel = 0;
+    if (blChangeEvent)
+        Q_EMIT SelChange();
+}
+
+void clsFlexGrid::settleSource()
+{
+    if (!m_source)
+        return;
+    std::unique_ptr<RowSource> source = std::move(m_source);
+    m_sourceRow = -1;
+    m_sourceCells.clear();
+    m_rows.clear();
+    const QLatin1Char separator(GridRowStore::Separator);
+    for (qint32 r = 0; r < source->count; ++r) {
+        const auto kept = source->kept.find(r);
+        QString text = kept != source->kept.end() ? kept->second.join(separator) : source->text(r);
+        if (kept == source->kept.end())
+            text.replace(QLatin1Char('\t'), separator);
+        m_rows.replace(r, text);
+    }
+    m_rows.settle();
 }
 
 void clsFlexGrid::setCells(qint32 r, qint32 from, const QStringList &cells)
 {
+    if (m_source && r >= 0 && r < m_source->count) {
+        QStringList all = sourceRowCells(r);
+        while (all.size() < from + cells.size())
+            all << QString();
+        for (qsizetype k = 0; k < cells.size(); ++k)
+            all[from + k] = cells[k];
+        m_source->kept[r] = std::move(all);
+        m_sourceRow = -1;
+        return;
+    }
+    settleSource();
     const QChar separator(QLatin1Char(GridRowStore::Separator));
     QStringList all = m_rows.row(r).split(separator);
     while (all.size() < from + cells.size())
@@ -142,7 +201,8 @@ void clsFlexGrid::setCells(qint32 r, qint32 from, const QStringList &cells)
 
 bool clsFlexGrid::tableEmpty() const
 {
-    return m_rows.count() == 1 && m_rows.isEmptyRow(0);
+    // A source has a row at least.
+    return !m_source && m_rows.count() == 1 && m_rows.isEmptyRow(0);
 }
 
 qint32 clsFlexGrid::Rows() const
@@ -162,6 +222,14 @@ qint32 clsFlexGrid::clampRow(qint32 r) const
 
 void clsFlexGrid::AddItem(QString text, qint32 index)
 {
+    if (m_source && (index == -1 || index == m_source->count)) {
+        // Added at the end: kept beside the rows made when read.
+        m_source->kept[m_source->count++] = text.split(QLatin1Char('\t'));
+        if (m_box)
+            ResizeGrid();
+        return;
+    }
+    settleSource();
     // The row is new or empty: the text's cells are the row, as they came.
     text.replace(QLatin1Char('\t'), QLatin1Char(GridRowStore::Separator));
     const qint32 target = std::max(0, index != -1 ? index : tableEmpty() ? 0 : storedRows());
@@ -182,6 +250,7 @@ void clsFlexGrid::RemoveItem(qint32 index)
 {
     if (index < 0 || index >= storedRows())
         return;
+    settleSource();
     if (storedRows() == 1)
         m_rows.replace(0, QString());
     else
@@ -199,6 +268,9 @@ void clsFlexGrid::RemoveItem(qint32 index)
 
 void clsFlexGrid::Clear()
 {
+    m_source.reset();
+    m_sourceRow = -1;
+    m_sourceCells.clear();
     m_rows.clear();
     m_rows.growTo(1);
     m_row = m_rowSel = 0;

@@ -10,6 +10,9 @@
 #include <QPointer>
 #include <QString>
 #include <QStringList>
+#include <functional>
+#include <map>
+#include <memory>
 #include <vector>
 
 #include <QScrollBar>
@@ -50,6 +53,13 @@ public:
     qint32 MinWidth() const;
 
     void AddItem(QString text, qint32 index = -1);
+    // The grid's rows from now on: count rows (none when 0), row r's text,
+    // its cells joined by tabs as AddItem takes them, made by text(r) only
+    // when the row is read (drawn, or its cells asked for), so that a list
+    // of a million rows is ready at once. A row set or added at the end
+    // afterwards is kept beside them; a row inserted or removed first makes
+    // every row and keeps them as added ones. Clear ends it.
+    void setRowSource(qint32 count, std::function<QString(qint32)> text);
     void RemoveItem(qint32 index);
     void Clear();
     qint32 Rows() const;
@@ -162,6 +172,20 @@ private:
     QPointer<QScrollBar> m_bar;
     std::vector<Column> m_cols;
     GridRowStore m_rows = oneEmptyRow();
+    // The rows made when read (see setRowSource), and the cells of those
+    // set or added since, by row.
+    struct RowSource {
+        qint32 count = 0;
+        std::function<QString(qint32)> text;
+        std::map<qint32, QStringList> kept;
+    };
+    std::unique_ptr<RowSource> m_source;
+    // The cells of the source row read last (a drawn row is read cell by cell).
+    mutable qint32 m_sourceRow = -1;
+    mutable QStringList m_sourceCells;
+    QStringList sourceRowCells(qint32 r) const;
+    // Every source row made and added as any other, the source ended.
+    void settleSource();
     qint32 m_row = 0, m_rowSel = 0;
     qint32 m_prevRow = 0, m_prevRowSel = 0;
     bool m_update = true;

@@ -2,6 +2,10 @@
 
 #include "model/library/clsPropertySymbolFolder.h"
 
+#include <algorithm>
+#include <charconv>
+#include <memory>
+#include <utility>
 #include <limits>
 #include <vector>
 
@@ -15,17 +19,46 @@ QString SymbolGridNameText(const clsSymbolData &symbol)
     return name;
 }
 
+namespace {
+// A number's digits appended to a row, without a text of their own.
+void appendNumber(QString &row, qint64 n)
+{
+    char digits[24];
+    const auto end = std::to_chars(digits, digits + sizeof digits, n).ptr;
+    row.append(QLatin1StringView(digits, end - digits));
+}
+
+// Room for a row's tabs and numbers beside its texts.
+constexpr qsizetype kRowNumberRoom = 48;
+} // namespace
+
 QString SymbolGridRowText(const clsSymbolData &symbol, const QString &root)
 {
+    // A library window fills a row for each of up to a million symbols: the
+    // row is made at its size, its numbers written into it.
     const QChar tab(QLatin1Char('\t'));
-    QString row = QString::number(symbol.Index());
-    row += tab + (symbol.ID() >= 1 ? QString::number(symbol.ID()) : QString());
-    row += tab + QString::number(symbol.TypeColor());
-    row += tab + symbol.TypeTextEx() + symbol.OptionText();
-    row += tab + QString::number(symbol.eTypeEx());
-    row += tab + root;
-    row += tab + QString::number(symbol.FolderDepth());
-    row += tab + SymbolGridNameText(symbol);
+    const QString type = symbol.TypeTextEx();
+    const QString option = symbol.OptionText();
+    const QString name = SymbolGridNameText(symbol);
+    QString row;
+    row.reserve(kRowNumberRoom + type.size() + option.size() + root.size() + name.size());
+    appendNumber(row, symbol.Index());
+    row += tab;
+    if (symbol.ID() >= 1)
+        appendNumber(row, symbol.ID());
+    row += tab;
+    appendNumber(row, symbol.TypeColor());
+    row += tab;
+    row += type;
+    row += option;
+    row += tab;
+    appendNumber(row, symbol.eTypeEx());
+    row += tab;
+    row += root;
+    row += tab;
+    appendNumber(row, symbol.FolderDepth());
+    row += tab;
+    row += name;
     return row;
 }
 
@@ -36,7 +69,10 @@ QStringList BuildSymbolGridRows(SymbolCollection &symbols)
     return rows;
 }
 
-void EachSymbolGridRow(SymbolCollection &symbols, const std::function<void(QString &&)> &take)
+namespace {
+// Each shown symbol with its folder-tree text, in library order, every
+// symbol renumbered by its position on the way.
+void EachShownSymbol(SymbolCollection &symbols, const std::function<void(const SymbolPtr &, QString &&)> &take)
 {
     // Members still to come of each open folder level; level 0 never ends.
     std::vector<qint64> remaining{std::numeric_limits<qint32>::max()};
@@ -57,14 +93,16 @@ void EachSymbolGridRow(SymbolCollection &symbols, const std::function<void(QStri
                                 ? symbol->PropertyAs<clsPropertySymbolFolder>()
                                 : nullptr;
         const qint32 members = folder ? std::max(0, folder->LayerCount()) : 0;
-        QStringList root;
+        QString root;
         for (std::size_t level = 1; level < remaining.size(); ++level) {
             qint64 count = remaining[level];
             if (level + 1 == remaining.size())
                 count -= members;
-            root << QString::number(std::max<qint64>(0, count));
+            if (level > 1)
+                root += QLatin1Char(',');
+            root += QString::number(std::max<qint64>(0, count));
         }
-        take(SymbolGridRowText(*symbol, root.join(QLatin1Char(','))));
+        take(symbol, std::move(root));
         if (folder && members > 0) {
             remaining.back() -= members;
             if (folder->Expand())
@@ -73,6 +111,45 @@ void EachSymbolGridRow(SymbolCollection &symbols, const std::function<void(QStri
                 skip = members;
         }
     }
+}
+
+// The shown symbols of a grid whose rows are made when read, and the
+// folder-tree texts of those that have one (by row, in order).
+struct ShownSymbols {
+    std::vector<SymbolPtr> symbols;
+    std::vector<std::pair<qint32, QString>> roots;
+
+    QString rowText(qint32 r) const
+    {
+        if (r < 0 || std::size_t(r) >= symbols.size())
+            return QString();
+        const auto root = std::lower_bound(roots.begin(), roots.end(), r,
+                                           [](const auto &entry, qint32 row) { return entry.first < row; });
+        return SymbolGridRowText(*symbols[std::size_t(r)],
+                                 root != roots.end() && root->first == r ? root->second : QString());
+    }
+};
+} // namespace
+
+void EachSymbolGridRow(SymbolCollection &symbols, const std::function<void(QString &&)> &take)
+{
+    EachShownSymbol(symbols, [&take](const SymbolPtr &symbol, QString &&root) {
+        take(SymbolGridRowText(*symbol, root));
+    });
+}
+
+std::function<QString(qint32)> SymbolGridRowSource(SymbolCollection &symbols, qint32 &count)
+{
+    auto shown = std::make_shared<ShownSymbols>();
+    shown->symbols.reserve(std::size_t(symbols.Count()));
+    EachShownSymbol(symbols, [&shown](const SymbolPtr &symbol, QString &&root) {
+        if (!root.isEmpty())
+            shown->roots.emplace_back(qint32(shown->symbols.size()), std::move(root));
+        shown->symbols.push_back(symbol);
+    });
+    shown->symbols.shrink_to_fit();
+    count = qint32(shown->symbols.size());
+    return [shown](qint32 r) { return shown->rowText(r); };
 }
 
 } // namespace vantor

@@ -25,4 +25,10 @@ QStringList BuildSymbolGridRows(SymbolCollection &symbols);
 // filled from them never holds them twice.
 void EachSymbolGridRow(SymbolCollection &symbols, const std::function<void(QString &&)> &take);
 
+// The same rows made only when asked for: the symbols are renumbered and the
+// shown ones, with their folder-tree texts, taken now (count tells how many
+// rows), and row r's text is made from its symbol as it is when asked. So a
+// grid of a million symbols is filled at once and makes the rows it shows.
+std::function<QString(qint32)> SymbolGridRowSource(SymbolCollection &symbols, qint32 &count);
+
 } // namespace vantor

@@ -430,8 +430,10 @@ void frmSymbolList::RefreshFgrdSymbol()
     grid.blChangeEvent = false;
     const int scroll = m_vscFgrdSymbol->value();
     const qint32 row = grid.row(), rowSel = grid.RowSel();
-    grid.Clear();
-    EachSymbolGridRow(*m_main.project().colSymbol(), [&grid](QString &&text) { grid.AddItem(std::move(text)); });
+    // The rows are made as the grid shows them: a large library opens at once.
+    qint32 count = 0;
+    auto rows = SymbolGridRowSource(*m_main.project().colSymbol(), count);
+    grid.setRowSource(count, std::move(rows));
     m_vscFgrdSymbol->setValue(scroll);
     if (grid.row() != row)
         grid.setRow(row);

@@ -8,7 +8,10 @@ namespace vantor {
 
 namespace {
 constexpr VbColor BarColor = vbRGB(0, 0, 128);
-}
+// A bar is drawn at once at most this often: a display shows no more, and
+// a movie of hundreds of layers steps it once a layer.
+constexpr qint64 kLeastRepaintMs = 16;
+} // namespace
 
 void CanvasProgress::Disp(int value, int total)
 {
@@ -19,7 +22,13 @@ void CanvasProgress::Disp(int value, int total)
     const qint64 filled = qint64(image.width()) * std::clamp(value, 0, total) / total;
     GdiPainter(image).fillRect(0, 0, int(filled), image.height(), BarColor);
     m_box->Refresh();
-    // The work runs without the event loop: the bar is drawn now.
+    // The work runs without the event loop: the bar is drawn now, when it
+    // has grown and not just before (each drawing at once waits for the
+    // screen). Left as it is, it is drawn with the next one or the event loop.
+    if (int(filled) == m_shownFilled || (m_shownFilled >= 0 && m_shown.isValid() && m_shown.elapsed() < kLeastRepaintMs))
+        return;
+    m_shownFilled = int(filled);
+    m_shown.start();
     m_box->repaint();
 }
 
@@ -27,6 +36,7 @@ void CanvasProgress::HideEx()
 {
     if (!m_box)
         return;
+    m_shownFilled = -1;
     m_box->Cls();
     m_box->Refresh();
 }

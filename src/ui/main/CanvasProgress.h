@@ -4,6 +4,8 @@
 // status bar for authoring and the previews; the end clears it.
 #include "foundation/ProgressDisplay.h"
 
+#include <QElapsedTimer>
+
 namespace vantor {
 
 class PictureBox;
@@ -19,6 +21,10 @@ public:
 
 private:
     PictureBox *m_box;
+    // The bar's length when it was last drawn at once (-1: not since the
+    // last clearing), and when that was.
+    int m_shownFilled = -1;
+    QElapsedTimer m_shown;
 };
 
 } // namespace vantor

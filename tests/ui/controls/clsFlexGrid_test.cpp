@@ -342,3 +342,52 @@ TEST(clsFlexGrid, CellsReadBackAsTheyWereWritten)
     EXPECT_EQ(g.grid.Rows(), 0);
     EXPECT_EQ(g.grid.TextMatrix(0, 0), QString());
 }
+
+// Rows made when read give the same cells and the same picture as the same
+// rows added one by one, only the rows read are made, and the edits after
+// (a cell set, a row added at the end, one inserted or removed) read back
+// alike on both grids.
+TEST(clsFlexGrid, RowsMadeWhenReadReadAsRowsAdded)
+{
+    const auto rowText = [](qint32 r) { return QStringLiteral("%1\tname %1\tｺﾏ動画").arg(r); };
+    constexpr qint32 Count = 20000;
+    Fixture added({{"A", 50}, {"B", 60}, {"C", -1}}), made({{"A", 50}, {"B", 60}, {"C", -1}});
+    added.grid.setBlUpdate(false); // drawn once filled, as the library window fills it
+    for (qint32 r = 0; r < Count; ++r)
+        added.grid.AddItem(rowText(r));
+    added.grid.setBlUpdate(true);
+    std::set<qint32> asked;
+    made.grid.setRowSource(Count, [&](qint32 r) {
+        asked.insert(r);
+        return rowText(r);
+    });
+    EXPECT_EQ(made.grid.Rows(), Count);
+    EXPECT_EQ(made.img(), added.img());
+    // Only the rows in view were made, for the picture.
+    ASSERT_FALSE(asked.empty());
+    EXPECT_LT(*asked.rbegin(), 20);
+
+    const auto sameCells = [&](const char *step) {
+        ASSERT_EQ(made.grid.Rows(), added.grid.Rows()) << step;
+        for (qint32 r : {0, 1, 2, 5000, Count - 1, made.grid.Rows() - 1})
+            for (qint32 c = 0; c < 4; ++c)
+                EXPECT_EQ(made.grid.TextMatrix(r, c), added.grid.TextMatrix(r, c)) << step << " " << r << "," << c;
+    };
+    sameCells("made");
+    for (Fixture *f : {&added, &made}) {
+        f->grid.setTextMatrix(1, 1, QStringLiteral("a\tb"));
+        f->grid.setClip(5000, QStringLiteral("x"));
+        f->grid.AddItem(QStringLiteral("last\tone"));
+    }
+    sameCells("set and added");
+    EXPECT_EQ(made.grid.Rows(), Count + 1);
+    EXPECT_LT(asked.size(), 100u);
+    for (Fixture *f : {&added, &made}) {
+        f->grid.AddItem(QStringLiteral("between"), 2);
+        f->grid.RemoveItem(0);
+    }
+    sameCells("inserted and removed");
+    added.grid.Refresh();
+    made.grid.Refresh();
+    EXPECT_EQ(made.img(), added.img());
+}
