@@ -2,6 +2,7 @@
 // shapes, beside QPainter filling the same paths directly (the limit).
 #include "../../tests/player/SwfBuilder.h"
 #include "player/SwfMovie.h"
+#include "player/SwfPaintThread.h"
 #include "player/SwfPlayer.h"
 
 #include <QImage>
@@ -97,10 +98,13 @@ void BM_QPainterDirect(benchmark::State &state)
     QImage img(Width, Height, QImage::Format_ARGB32_Premultiplied);
     for (auto _ : state) {
         QPainter painter(&img);
-        painter.setRenderHint(QPainter::Antialiasing, state.range(0) != 0);
-        painter.fillRect(img.rect(), Qt::white);
-        for (int i = 0; i < sc.paths.size(); ++i)
-            painter.fillPath(sc.paths[i], sc.colours[i]);
+        // On a thread of Qt's pool, as the player draws.
+        vantor::SwfPaintThread::run(painter, [&] {
+            painter.setRenderHint(QPainter::Antialiasing, state.range(0) != 0);
+            painter.fillRect(img.rect(), Qt::white);
+            for (int i = 0; i < sc.paths.size(); ++i)
+                painter.fillPath(sc.paths[i], sc.colours[i]);
+        });
     }
 }
 BENCHMARK(BM_QPainterDirect)->Arg(0)->Arg(1)->MeasureProcessCPUTime();

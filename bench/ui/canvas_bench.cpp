@@ -7,6 +7,7 @@
 #include "../BenchProject.h"
 #include "foundation/AppFolder.h"
 #include "platform/MessageSink.h"
+#include "player/SwfPaintThread.h"
 #include "player/SwfPlayer.h"
 #include "project/MainState.h"
 #include "project/ProjectState.h"
@@ -71,16 +72,20 @@ std::vector<Shape> shapesOf(const Project &p, int frame)
 // cheaper than the outline the player fills them by. Some land a little
 // elsewhere than the canvas puts them (it turns and tweens a symbol by its
 // own rules) and stack in another order; what a fill costs does not hang
-// on where it lands.
+// on where it lands. Drawn on a thread of Qt's pool, as the player draws
+// the canvas, where the engine fills in place instead of handing the larger
+// fills to the pool in pieces.
 void drawShapes(QImage &picture, const std::vector<Shape> &shapes)
 {
     picture.fill(Qt::white);
     QPainter painter(&picture);
-    painter.setRenderHint(QPainter::Antialiasing);
-    for (const Shape &shape : shapes) {
-        painter.setTransform(shape.at);
-        painter.fillRect(shape.box, shape.colour);
-    }
+    vantor::SwfPaintThread::run(painter, [&] {
+        painter.setRenderHint(QPainter::Antialiasing);
+        for (const Shape &shape : shapes) {
+            painter.setTransform(shape.at);
+            painter.fillRect(shape.box, shape.colour);
+        }
+    });
     painter.end();
     benchmark::DoNotOptimize(picture.constBits());
 }
