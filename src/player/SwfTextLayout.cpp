@@ -319,16 +319,16 @@ private:
         // An empty line is as high as the character before it (or the new-text format).
         const int n = int(m_text.size());
         const int first = n == 0 ? -1 : std::min(start, n - 1);
-        // The line's leading is the largest of its characters', which may be
-        // below zero (lines then overlap).
         for (int i = first; i < std::max(end, first + 1); ++i) {
             const FontMetrics &m = metrics(i);
-            const double leading = m_field.formatAt(i).leading.value_or(0) * SwfTwipsPerPixel;
             l.ascent = std::max(l.ascent, m.ascent);
             l.descent = std::max(l.descent, m.descent);
-            l.leading = i == first ? leading : std::max(l.leading, leading);
         }
         const SwfTextFormat &f = m_field.formatAt(first);
+        // The line's leading is its first character's, as its margins are,
+        // and may be below zero (lines then overlap). A font's own leading
+        // adds nothing.
+        l.leading = f.leading.value_or(0) * SwfTwipsPerPixel;
         const double margins = SwfTextField::Gutter
                                + (f.leftMargin.value_or(0) + f.blockIndent.value_or(0)
                                   + (paragraphStart ? f.indent.value_or(0) : 0)) * SwfTwipsPerPixel;

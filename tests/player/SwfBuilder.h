@@ -451,7 +451,8 @@ inline QByteArray movingSquareMorph(int id)
 
 // DefineFont2 (or 3, or 1 with its info) with square glyphs: glyph i covers (0, -size)..(size, 0)
 // in font units, for the characters of codes.
-inline QByteArray squareFont(int id, const QString &codes, int version = 2, const char *name = "Sq")
+// fontLeading: the font's own leading, in font units (its em is 1024, or 20480 in DefineFont3).
+inline QByteArray squareFont(int id, const QString &codes, int version = 2, const char *name = "Sq", int fontLeading = 0)
 {
     const int em = version == 3 ? 20480 : 1024;
     const int size = em / 2;
@@ -499,7 +500,7 @@ inline QByteArray squareFont(int id, const QString &codes, int version = 2, cons
         b.u16(c.unicode());
     b.u16(em * 3 / 4); // ascent
     b.u16(em / 4);     // descent
-    b.u16(0);          // leading
+    b.u16(fontLeading);
     for (int i = 0; i < codes.size(); ++i)
         b.u16(em * 3 / 4); // advance
     for (int i = 0; i < codes.size(); ++i)

@@ -335,14 +335,97 @@ TEST(SwfAvm1TextRules, AFieldBroadcastsToItsListenersItselfFirst)
 TEST(SwfAvm1TextRules, NegativeLeadingDrawsLinesCloserFromSwf8)
 {
     // SWF 8 keeps a leading below zero and lines overlap by it; before, the
-    // setter stops it at zero. A line's leading is its largest.
+    // setter stops it at zero. A line's leading is its first character's:
+    // one given later in the line changes nothing.
     const QString script = QStringLiteral(
         "this.createTextField(\"t\", 1, 0, 0, 200, 100); t.embedFonts = true; t.multiline = true;"
         "var f = new TextFormat(\"Sq\", 20); f.leading = -5; t.setNewTextFormat(f); t.text = \"ab\\rab\\rab\";"
         "trace(t.textHeight); var g = new TextFormat(); g.leading = 3; t.setTextFormat(1, 2, g); trace(t.textHeight);"
-        "t.text = \"a\"; trace(t.textHeight);");
-    EXPECT_EQ(playedScriptAfter(squareFontTags(), script, 7), lines("60|63|20"));
-    EXPECT_EQ(playedScriptAfter(squareFontTags(), script, 8), lines("50|58|15"));
+        "t.setTextFormat(0, 1, g); trace(t.textHeight); t.text = \"a\"; trace(t.textHeight);");
+    EXPECT_EQ(playedScriptAfter(squareFontTags(), script, 7), lines("60|60|63|20"));
+    EXPECT_EQ(playedScriptAfter(squareFontTags(), script, 8), lines("50|50|58|15"));
+}
+
+TEST(SwfAvm1TextRules, ALineTakesTheLeadingOfItsFirstCharacter)
+{
+    // Each line's leading comes from the format its first character has,
+    // wherever the line begins: after a break, or where a wrap starts it.
+    struct Case {
+        const char *text;
+        const char *setup; // statements on g and t after the text is set
+        const char *height;
+    } cases[] = {
+        {"ab\\rab\\rab", "g.leading = 6; t.setTextFormat(0, 1, g);", "66"},
+        {"ab\\rab\\rab", "g.leading = 6; t.setTextFormat(1, 3, g);", "60"},
+        {"ab\\rab\\rab", "g.leading = 6; t.setTextFormat(3, 4, g);", "66"},
+        {"ab\\rab\\rab", "g.leading = 6; t.setTextFormat(6, 8, g);", "60"},
+        {"ab\\rab\\rab", "g.leading = 6; t.setTextFormat(g);", "72"},
+        {"aaaa bbbb aaaa", "g.leading = 4; t.setTextFormat(5, 6, g);", "64"},
+        {"aaaa bbbb aaaa", "g.leading = 4; t.setTextFormat(3, 5, g);", "60"},
+        {"aaaa bbbb aaaa", "g.leading = 4; t.setTextFormat(0, 1, g);", "64"},
+    };
+    for (int version : {7, 8})
+        for (const Case &c : cases) {
+            const QString script =
+                QStringLiteral("this.createTextField(\"t\", 1, 0, 0, 100, 100); t.embedFonts = true; t.multiline = true;"
+                               "t.wordWrap = true; t.setNewTextFormat(new TextFormat(\"Sq\", 20)); t.text = \"%1\";"
+                               "var g = new TextFormat(); %2 trace(t.textHeight);")
+                    .arg(QLatin1String(c.text), QLatin1String(c.setup));
+            EXPECT_EQ(playedScriptAfter(squareFontTags(), script, version), lines(c.height))
+                << version << ": " << c.text << " " << c.setup;
+        }
+}
+
+TEST(SwfAvm1TextRules, SizesMixedInALineShareItsBaseline)
+{
+    // The line is as high as its largest ascent and largest descent, and
+    // each character stands on the one baseline: the square font at 20 px
+    // and at 40 px, the baseline 2 + 30 px down.
+    const QString script = QStringLiteral(
+        "this.createTextField(\"t\", 1, 0, 0, 200, 90); t.embedFonts = true; t.multiline = true;"
+        "t.setNewTextFormat(new TextFormat(\"Sq\", 20)); t.text = \"ab\\ra\"; var g = new TextFormat(); g.size = 40;"
+        "t.setTextFormat(1, 2, g); trace(t.textHeight);");
+    for (int version : {6, 8}) {
+        SwfPlayer p;
+        Recorder r;
+        r.attach(p);
+        ASSERT_TRUE(p.loadBytes(movie(background(Qt::white) + squareFontTags() + doAction(compiled(script, version))
+                                          + showFrame(),
+                                      4000, 2000, 1, version)));
+        EXPECT_EQ(r.out, lines("60")) << version;
+        const QImage img = p.renderImage({200, 100});
+        auto dark = [&](QRect r) {
+            int n = 0;
+            for (int y = r.top(); y <= r.bottom(); ++y)
+                for (int x = r.left(); x <= r.right(); ++x)
+                    n += qGray(img.pixel(x, y)) < 100;
+            return n;
+        };
+        EXPECT_EQ(dark(QRect(4, 24, 6, 6)), 36) << version;   // the small square, 22 to 32 px
+        EXPECT_EQ(dark(QRect(4, 33, 6, 4)), 0) << version;    // nothing below the baseline
+        EXPECT_EQ(dark(QRect(19, 14, 16, 16)), 256) << version; // the large one, 12 to 32 px
+        EXPECT_EQ(dark(QRect(4, 49, 6, 6)), 36) << version;   // the next line's, 47 to 57 px
+    }
+}
+
+TEST(SwfAvm1TextRules, AFontsOwnLeadingAddsNothingBetweenLines)
+{
+    // Only the format's leading stands between lines: the leading an
+    // embedded font keeps in its layout moves no line and sizes no field.
+    for (int fontVersion : {2, 3}) {
+        const int em = fontVersion == 3 ? 20480 : 1024;
+        for (int fontLeading : {0, em / 2, em}) {
+            const QString script = QStringLiteral(
+                "this.createTextField(\"t\", 1, 0, 0, 200, 100); t.embedFonts = true; t.multiline = true;"
+                "t.setNewTextFormat(new TextFormat(\"Sq\", 20)); t.text = \"ab\\rab\"; trace(t.textHeight);"
+                "var f = new TextFormat(\"Sq\", 20); f.leading = 3; t.setNewTextFormat(f); t.text = \"ab\\rab\";"
+                "trace(t.textHeight); t.text = \"a\"; trace(t.textHeight);"
+                "t.autoSize = \"left\"; trace(t._height); trace(t.bottomScroll);");
+            EXPECT_EQ(playedScriptAfter(squareFont(5, "ab ", fontVersion, "Sq", fontLeading), script, 8),
+                      lines("40|43|23|27|1"))
+                << fontVersion << " " << fontLeading;
+        }
+    }
 }
 
 TEST(SwfAvm1TextRules, AStyleReadsItsStringsInEveryVersion)
