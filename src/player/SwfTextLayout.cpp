@@ -184,15 +184,15 @@ bool bulleted(const SwfTextFormat &f)
 }
 
 // An underline: a pixel-high line (in twips) under a character's advance,
-// half its line's descent (in whole pixels) below the baseline.
+// two pixels below the baseline whatever the size.
 constexpr double UnderlineThickness = SwfTwipsPerPixel;
+constexpr double UnderlineDrop = 2 * SwfTwipsPerPixel;
 
-void drawUnderline(QPainter &p, const QRectF &under, const QColor &colour)
+void drawUnderline(QPainter &p, double x, double baseline, double width, const QColor &colour)
 {
-    if (under.width() <= 0)
+    if (width <= 0)
         return;
-    const double y = under.top() + std::floor(under.height() / 2 / UnderlineThickness) * UnderlineThickness;
-    p.fillRect(QRectF(under.left(), y, under.width(), UnderlineThickness), colour);
+    p.fillRect(QRectF(x, baseline + UnderlineDrop, width, UnderlineThickness), colour);
 }
 
 // A paragraph's bullet, in the format its first character has.
@@ -414,7 +414,7 @@ void SwfTextLayout::drawField(QPainter &p, const SwfTextField &field, const SwfC
             }
             const double step = (c == u'\t' ? tabAdvance(f, x - lineStart) : advanceIn(m, f, c)) + (c == u' ' ? l.gap : 0);
             if (f.underline.value_or(false))
-                drawUnderline(p, QRectF(x, baseline, step, l.descent), colour);
+                drawUnderline(p, x, baseline, step, colour);
             x += step;
         }
     }

@@ -315,6 +315,33 @@ TEST(SwfAvm1TextRules, UnderlinedTextIsDrawnWithALineBelowItsBaseline)
     EXPECT_GE(darkRows(true), 28);
 }
 
+TEST(SwfAvm1TextRules, AnUnderlineRunsTwoPixelsBelowTheBaselineAtEverySize)
+{
+    // The square font: the baseline stands 2 px (the gutter) plus three
+    // quarters of the size down; the line, a pixel high, two pixels below
+    // it under both characters' advance, whatever the size and the descent.
+    for (int size : {12, 20, 40, 60}) {
+        const QString script = QStringLiteral(
+            "this.createTextField(\"t\", 1, 0, 0, 200, 90); t.embedFonts = true;"
+            "var f = new TextFormat(\"Sq\", %1); f.underline = true; t.setNewTextFormat(f); t.text = \"ab\";")
+                                   .arg(size);
+        SwfPlayer p;
+        ASSERT_TRUE(p.loadBytes(movie(background(Qt::white) + squareFontTags() + doAction(compiled(script, 8)) + showFrame(),
+                                      4000, 2000, 1, 8)));
+        const QImage img = p.renderImage({200, 100});
+        const int baseline = 2 + size * 3 / 4, advance = size * 3 / 4;
+        auto darkInRow = [&](int y) {
+            int n = 0;
+            for (int x = 0; x < 200; ++x)
+                n += qGray(img.pixel(x, y)) < 100;
+            return n;
+        };
+        EXPECT_EQ(darkInRow(baseline + 1), 0) << size;
+        EXPECT_EQ(darkInRow(baseline + 2), 2 * advance) << size;
+        EXPECT_EQ(darkInRow(baseline + 3), 0) << size;
+    }
+}
+
 TEST(SwfAvm1TextRules, AFieldBroadcastsToItsListenersItselfFirst)
 {
     // Every field, made by a script or by the timeline, keeps its own
