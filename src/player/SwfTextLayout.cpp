@@ -302,16 +302,15 @@ private:
         SwfTextLine l;
         l.start = start;
         l.length = end - start;
-        // Blanks at the end of a paragraph count (from SWF 8 not in one
-        // aligned right or centred); the one a line wraps at does not.
+        // Blanks at the end of a paragraph count (from SWF 8 only in one
+        // aligned left); the one a line wraps at does not.
         int shown = end;
         if (shown > start && m_text[shown - 1] == u'\r')
             --shown;
         else if (shown > start && shown < m_text.size() && m_text[shown - 1] == u' ')
             --shown;
         const int paragraphAlign = m_field.formatAt(start < m_text.size() ? start : -1).align.value_or(0);
-        if (m_field.movie().version >= 8
-            && (paragraphAlign == SwfTextFormat::Right || paragraphAlign == SwfTextFormat::Center))
+        if (m_field.movie().version >= 8 && paragraphAlign != SwfTextFormat::Left)
             while (shown > start && m_text[shown - 1] == u' ')
                 --shown;
         for (int i = start; i < shown; ++i)

@@ -147,10 +147,10 @@ QByteArray squareFontTags()
 
 } // namespace
 
-TEST(SwfAvm1TextRules, TrailingSpacesCountUnlessSwf8AlignsTheLineRightOrCentre)
+TEST(SwfAvm1TextRules, TrailingSpacesCountUnlessSwf8AlignsTheLineOtherThanLeft)
 {
     // Up to SWF 7 a paragraph's trailing spaces take room whatever its
-    // alignment; from SWF 8 they do only on the left (or justified).
+    // alignment; from SWF 8 they do only on the left.
     struct Case {
         const char *align, *autoSize, *text;
         int version;
@@ -162,6 +162,8 @@ TEST(SwfAvm1TextRules, TrailingSpacesCountUnlessSwf8AlignsTheLineRightOrCentre)
         {"right", "left", "aa  ", 7, "60|0,64"},   {"right", "left", "aa  ", 8, "30|0,34"},
         {"left", "right", "  aa", 8, "60|136,64"}, {"center", "center", " aa ", 8, "45|75.5,49"},
         {"center", "center", " aa ", 6, "60|68,64"},
+        {"justify", "none", "aa  ", 8, "30|0,200"}, {"justify", "left", "aa  ", 8, "30|0,34"},
+        {"justify", "none", "aa  ", 7, "60|0,200"}, {"justify", "left", "  aa", 8, "60|0,64"},
     };
     for (const Case &c : cases)
         EXPECT_EQ(playedScriptAfter(
