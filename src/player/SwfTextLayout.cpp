@@ -253,13 +253,15 @@ private:
         return m_cached;
     }
 
-    double advance(int i, double x)
+    // A tab goes by the stops (or the size) of the format its line starts
+    // with, as the line's margins do.
+    double advance(int i, double x, int lineStart)
     {
         const QChar c = m_text[i];
         if (c == u'\r')
             return 0;
         if (c == u'\t')
-            return tabAdvance(m_field.formatAt(i), x);
+            return tabAdvance(m_field.formatAt(lineStart), x);
         return advanceIn(metrics(i), m_field.formatAt(i), c);
     }
 
@@ -287,7 +289,7 @@ private:
             const QChar c = m_text[i];
             if (c == u'\r')
                 return i + 1;
-            const double a = advance(i, x);
+            const double a = advance(i, x, start);
             if (wrap && i > start && c != u' ' && x + a > avail)
                 return lastBreak > start ? lastBreak : i;
             x += a;
@@ -314,7 +316,7 @@ private:
             while (shown > start && m_text[shown - 1] == u' ')
                 --shown;
         for (int i = start; i < shown; ++i)
-            l.width += advance(i, l.width);
+            l.width += advance(i, l.width, start);
         // An empty line is as high as the character before it (or the new-text format).
         const int n = int(m_text.size());
         const int first = n == 0 ? -1 : std::min(start, n - 1);
@@ -411,7 +413,8 @@ void SwfTextLayout::drawField(QPainter &p, const SwfTextField &field, const SwfC
                 p.setPen(colour);
                 p.drawText(QPointF(x, baseline), QString(c));
             }
-            const double step = (c == u'\t' ? tabAdvance(f, x - lineStart) : advanceIn(m, f, c)) + (c == u' ' ? l.gap : 0);
+            const double step = (c == u'\t' ? tabAdvance(field.formatAt(l.start), x - lineStart) : advanceIn(m, f, c))
+                                + (c == u' ' ? l.gap : 0);
             if (f.underline.value_or(false))
                 drawUnderline(p, x, baseline, step, colour);
             x += step;

@@ -794,6 +794,34 @@ TEST(SwfAvm1TextRules, TabsWithoutStopsGoToMultiplesOfTheirSize)
     }
 }
 
+TEST(SwfAvm1TextRules, ATabGoesByTheFormatItsLineStartsWith)
+{
+    // A tab's stops, or without them its size's multiples, are those of the
+    // format its line starts with, not the tab's own (the square font: 15 px
+    // a character at 20 px, 30 px at 40 px).
+    struct Case {
+        const char *text, *setup; // statements on g and t after the text is set
+        const char *width;        // textWidth
+    } cases[] = {
+        {"a\\tb", "g.size = 40; t.setTextFormat(1, 2, g);", "69"},
+        {"a\\tb", "g.size = 40; t.setTextFormat(0, 1, g);", "123"},
+        {"a\\tb", "g.tabStops = [100]; t.setTextFormat(1, 2, g);", "69"},
+        {"a\\tb", "g.tabStops = [100]; t.setTextFormat(0, 1, g);", "115"},
+        {"a\\rb\\ta", "g.tabStops = [80]; t.setTextFormat(2, 3, g);", "95"},
+        {"a\\rb\\ta", "g.tabStops = [80]; t.setTextFormat(3, 4, g);", "69"},
+    };
+    for (int version : {7, 8})
+        for (const Case &c : cases) {
+            const QString script =
+                QStringLiteral("this.createTextField(\"t\", 1, 0, 0, 300, 100); t.embedFonts = true; t.multiline = true;"
+                               "t.setNewTextFormat(new TextFormat(\"Sq\", 20)); t.text = \"%1\"; var g = new TextFormat();"
+                               "%2 trace(t.textWidth);")
+                    .arg(QLatin1String(c.text), QLatin1String(c.setup));
+            EXPECT_EQ(playedScriptAfter(squareFontTags(), script, version), lines(c.width))
+                << version << ": " << c.text << " " << c.setup;
+        }
+}
+
 TEST(SwfAvm1TextRules, ABulletedParagraphStandsOnTheLeftPastItsBullet)
 {
     // A bulleted paragraph's text starts 35 px past its margins and indents,
