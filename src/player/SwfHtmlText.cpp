@@ -70,6 +70,15 @@ std::optional<QString> numbered(const QString &name)
     return QString::fromUcs4(&c, 1);
 }
 
+// The entities both readers know by name (html reads their names in any
+// case, XML as written).
+struct NamedEntity {
+    const char *name;
+    char16_t c;
+};
+constexpr NamedEntity NamedEntities[] = {
+    {"lt", u'<'}, {"gt", u'>'}, {"amp", u'&'}, {"quot", u'"'}, {"apos", u'\''}, {"nbsp", u'\u00A0'}};
+
 // Entities as Flash Player reads them in html text, in one pass: the named
 // ones in any case, and characters by decimal (&#NN;) or hex (&#xNN;)
 // number; any other "&" stays as it stands.
@@ -77,8 +86,6 @@ QString decoded(const QString &s)
 {
     if (!s.contains(u'&'))
         return s;
-    static const struct { const char *name; char16_t c; } named[] = {
-        {"lt", u'<'}, {"gt", u'>'}, {"amp", u'&'}, {"quot", u'"'}, {"apos", u'\''}, {"nbsp", u'\u00A0'}};
     QString out;
     out.reserve(s.size());
     for (qsizetype i = 0; i < s.size(); ++i) {
@@ -91,7 +98,7 @@ QString decoded(const QString &s)
         }
         const QString name = s.mid(i + 1, semi - i - 1);
         std::optional<QString> stands;
-        for (const auto &n : named)
+        for (const NamedEntity &n : NamedEntities)
             if (name.compare(QLatin1String(n.name), Qt::CaseInsensitive) == 0)
                 stands = QString(QChar(n.c));
         if (!stands && name.startsWith(u'#'))
@@ -113,8 +120,6 @@ QString xmlDecoded(const QString &s)
 {
     if (!s.contains(u'&'))
         return s;
-    static const struct { const char *name; char16_t c; } named[] = {
-        {"lt", u'<'}, {"gt", u'>'}, {"amp", u'&'}, {"quot", u'"'}, {"apos", u'\''}, {"nbsp", u'\u00A0'}};
     QString out;
     out.reserve(s.size());
     for (qsizetype i = 0; i < s.size(); ++i) {
@@ -125,7 +130,7 @@ QString xmlDecoded(const QString &s)
         }
         const QString name = s.mid(i + 1, semi - i - 1);
         bool found = false;
-        for (const auto &n : named)
+        for (const NamedEntity &n : NamedEntities)
             if (name == QLatin1String(n.name)) {
                 out += QChar(n.c);
                 found = true;
