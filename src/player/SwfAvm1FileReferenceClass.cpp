@@ -128,15 +128,22 @@ std::optional<V> refusedFilters(SwfAvm1 &vm, const Args &a)
     return std::nullopt;
 }
 
-V fileReferenceBrowse(SwfAvm1 &vm, const V &self, const Args &a)
+// browse: the filters checked, then the dialog cancelled on the next turn
+// (the preview shows none), told by tell.
+V browseCancelled(SwfAvm1 &vm, const V &self, const Args &a, SwfAvm1::Delivery tell)
 {
     if (const std::optional<V> refused = refusedFilters(vm, a))
         return *refused;
     SwfAvm1Object *o = selfObject(self);
     if (!o)
         return V::boolean(false);
-    vm.defer(o, deliverCancel);
+    vm.defer(o, tell);
     return V::boolean(true);
+}
+
+V fileReferenceBrowse(SwfAvm1 &vm, const V &self, const Args &a)
+{
+    return browseCancelled(vm, self, a, deliverCancel);
 }
 
 // FileReferenceList: its fileList an empty array until files are chosen,
@@ -158,13 +165,7 @@ void deliverListCancel(SwfAvm1 &vm, SwfAvm1Object *into, const QByteArray &, boo
 
 V fileListBrowse(SwfAvm1 &vm, const V &self, const Args &a)
 {
-    if (const std::optional<V> refused = refusedFilters(vm, a))
-        return *refused;
-    SwfAvm1Object *o = selfObject(self);
-    if (!o)
-        return V::boolean(false);
-    vm.defer(o, deliverListCancel);
-    return V::boolean(true);
+    return browseCancelled(vm, self, a, deliverListCancel);
 }
 
 } // namespace
