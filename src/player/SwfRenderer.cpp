@@ -631,7 +631,7 @@ bool SwfRenderer::drawNineSlice(QPainter &p, const SwfDisplayItem &item, const Q
         if (const SwfGeometry *g = geometryOf(child))
             bounds |= child.matrix.mapRect(g->bounds);
     if (bounds.isEmpty() || grid.left() < bounds.left() || grid.right() > bounds.right()
-        || grid.top() < bounds.top() || grid.bottom() > bounds.bottom() || grid.width() <= 0 || grid.height() <= 0)
+        || grid.top() < bounds.top() || grid.bottom() > bounds.bottom())
         return false;
     auto axis = [](double lo, double hi, double cutLo, double cutHi, double scale) {
         const double ends = (cutLo - lo) + (hi - cutHi);
