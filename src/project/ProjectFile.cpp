@@ -834,9 +834,8 @@ void ProjectReader::readSymbols(clsCSV &csv)
     checkFolderNesting(*symbols, [](const std::shared_ptr<TimelineSymbol> &s) {
         if (s->eType() != SymbolTypeCode::SymbolFolder)
             return -1;
-        const SymbolPtr symbol = AsSymbolData(s);
-        auto folder = symbol->PropertyAs<clsPropertySymbolFolder>();
-        return symbol->eType() == SymbolTypeCode::SymbolFolder && folder ? folder->LayerCount() : -1;
+        auto folder = AsSymbolData(s)->PropertyAs<clsPropertySymbolFolder>();
+        return folder ? folder->LayerCount() : -1;
     });
     PhaseProgress folders(symbols->Count());
     for (qint32 i = 1; i <= symbols->Count(); ++i) {
@@ -895,7 +894,7 @@ void ProjectReader::readLinkRows(clsCSV &csv)
             continue;
         const SymbolPtr symbol = AsSymbolData(entry);
         const QString zero = QStringLiteral("0");
-        switch (symbol->eType()) {
+        switch (type) {
         case SymbolTypeCode::Text: {
             if (versionCode < kTextLinkRowGate)
                 break;
