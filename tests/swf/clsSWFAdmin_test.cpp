@@ -1,4 +1,5 @@
 #include "SWFTestUtil.h"
+#include "WaitFor.h"
 #include "foundation/VantorError.h"
 #include "platform/MessageSink.h"
 #include "swf/clsSWFAdmin.h"
@@ -404,7 +405,9 @@ TEST(SWFMovie, TheWorkFileIsWrittenBesideAndRenamedOverTheOldOne)
     }
     EXPECT_EQ(QFile::permissions(path) & QFileDevice::Permissions(0x7077), // owner, group, others
               QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup);
-    EXPECT_EQ(besides(), QStringList{QStringLiteral("w.swf")});
+    // The old file, kept aside while the new one took its place, goes.
+    EXPECT_TRUE(vantor::test::waitFor([&] { return besides() == QStringList{QStringLiteral("w.swf")}; }))
+        << besides().join(' ').toStdString();
     clsSWFAdmin::WriteWorkFile(path, QByteArray());
     EXPECT_EQ(QFileInfo(path).size(), 0);
 
@@ -413,7 +416,8 @@ TEST(SWFMovie, TheWorkFileIsWrittenBesideAndRenamedOverTheOldOne)
     QDir(dir.path()).mkdir("taken.swf");
     EXPECT_THROW(clsSWFAdmin::WriteWorkFile(dir.filePath("taken.swf"), "x"), VantorError);
     EXPECT_TRUE(QFileInfo(dir.filePath("taken.swf")).isDir());
-    EXPECT_EQ(besides(), QStringList{QStringLiteral("w.swf")});
+    EXPECT_TRUE(vantor::test::waitFor([&] { return besides() == QStringList{QStringLiteral("w.swf")}; }))
+        << besides().join(' ').toStdString();
 }
 
 TEST(SWFMovie, EasedRatioAlongACustomCurve)
