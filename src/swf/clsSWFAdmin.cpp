@@ -1188,22 +1188,6 @@ int openWorkTemporary(const QByteArray &folder, const QByteArray &name, QByteArr
     return -1;
 }
 
-// A name of its own for the old file, so that the rename over it frees
-// nothing; empty when there is no old file or it cannot have one.
-QByteArray keepOldAside(const QByteArray &path, const QByteArray &folder, const QByteArray &name)
-{
-    for (int attempt = 0; attempt < WorkNameTries; ++attempt) {
-        QByteArray aside = folder + "/." + name + ".work-";
-        for (int i = 0; i < WorkSuffixLetters; ++i)
-            aside += WorkLetters[QRandomGenerator::global()->bounded(int(sizeof WorkLetters) - 1)];
-        if (::link(path.constData(), aside.constData()) == 0)
-            return aside;
-        if (errno != EEXIST)
-            break;
-    }
-    return QByteArray();
-}
-
 // Writes all of bytes to fd; false with errno set.
 bool writeAll(int fd, const QByteArray &bytes)
 {
@@ -1238,10 +1222,9 @@ void clsSWFAdmin::WriteWorkFile(const QString &fileName, const QByteArray &bytes
     const mode_t mask = ::umask(0);
     ::umask(mask);
     const mode_t mode = ::stat(encoded.constData(), &old) == 0 ? (old.st_mode & 07777) : (0666 & ~mask);
-    const QByteArray folder = QFile::encodeName(target.absolutePath()), name = QFile::encodeName(target.fileName());
     QByteArray temp;
     errno = 0;
-    const int fd = openWorkTemporary(folder, name, temp);
+    const int fd = openWorkTemporary(QFile::encodeName(target.absolutePath()), QFile::encodeName(target.fileName()), temp);
     bool written = fd >= 0 && writeAll(fd, bytes) && ::fchmod(fd, mode) == 0;
     int err = written ? 0 : (errno ? errno : EIO);
     if (fd >= 0 && ::close(fd) != 0 && written) {
@@ -1251,18 +1234,18 @@ void clsSWFAdmin::WriteWorkFile(const QString &fileName, const QByteArray &bytes
     // Over the old file in one step. The old file's blocks are given back
     // off this thread: on a disk told of every freed block at once (a
     // discard mount) that is a wait, and it is the old file's, not the
-    // redraw's.
-    QByteArray aside;
+    // redraw's. Held open, the old file goes only when it is closed there.
     struct stat here {};
-    if (written && ::lstat(encoded.constData(), &here) == 0 && S_ISREG(here.st_mode) && here.st_nlink == 1)
-        aside = keepOldAside(encoded, folder, name);
+    const int held = written && ::lstat(encoded.constData(), &here) == 0 && S_ISREG(here.st_mode) && here.st_nlink == 1
+                         ? ::open(encoded.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW)
+                         : -1;
     if (written && std::rename(temp.constData(), encoded.constData()) != 0)
         err = errno ? errno : EIO;
-    if (!aside.isEmpty()) {
+    if (held >= 0) {
         if (err)
-            ::unlink(aside.constData());
+            ::close(held);
         else
-            QThreadPool::globalInstance()->start([aside] { ::unlink(aside.constData()); });
+            QThreadPool::globalInstance()->start([held] { ::close(held); });
     }
     if (err) {
         if (fd >= 0)

@@ -1,5 +1,4 @@
 #include "SWFTestUtil.h"
-#include "WaitFor.h"
 #include "foundation/VantorError.h"
 #include "platform/MessageSink.h"
 #include "swf/clsSWFAdmin.h"
@@ -405,9 +404,7 @@ TEST(SWFMovie, TheWorkFileIsWrittenBesideAndRenamedOverTheOldOne)
     }
     EXPECT_EQ(QFile::permissions(path) & QFileDevice::Permissions(0x7077), // owner, group, others
               QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup);
-    // The old file, kept aside while the new one took its place, goes.
-    EXPECT_TRUE(vantor::test::waitFor([&] { return besides() == QStringList{QStringLiteral("w.swf")}; }))
-        << besides().join(' ').toStdString();
+    EXPECT_EQ(besides(), QStringList{QStringLiteral("w.swf")});
     clsSWFAdmin::WriteWorkFile(path, QByteArray());
     EXPECT_EQ(QFileInfo(path).size(), 0);
 
@@ -416,8 +413,7 @@ TEST(SWFMovie, TheWorkFileIsWrittenBesideAndRenamedOverTheOldOne)
     QDir(dir.path()).mkdir("taken.swf");
     EXPECT_THROW(clsSWFAdmin::WriteWorkFile(dir.filePath("taken.swf"), "x"), VantorError);
     EXPECT_TRUE(QFileInfo(dir.filePath("taken.swf")).isDir());
-    EXPECT_TRUE(vantor::test::waitFor([&] { return besides() == QStringList{QStringLiteral("w.swf")}; }))
-        << besides().join(' ').toStdString();
+    EXPECT_EQ(besides(), QStringList{QStringLiteral("w.swf")});
 }
 
 TEST(SWFMovie, EasedRatioAlongACustomCurve)
