@@ -47,7 +47,9 @@ void SwfDrawnFills::forgetAll()
 {
     m_scratchPainter.reset();
     m_scratch = QImage();
-    m_items.clear();
+    m_last.clear();
+    m_now.clear();
+    m_index.clear();
     m_pictureBytes = 0;
 }
 
@@ -67,15 +69,50 @@ void SwfDrawnFills::endFrame(const QVector<QRect> *drawnOnly)
         const QRect box = e.box();
         return std::none_of(drawnOnly->begin(), drawnOnly->end(), [&box](const QRect &r) { return r.intersects(box); });
     };
-    for (auto it = m_items.begin(); it != m_items.end();) {
-        if (it->second.used || passedOver(it->second)) {
-            it->second.used = false;
-            ++it;
-        } else {
-            m_pictureBytes -= it->second.picture.sizeInBytes();
-            it = m_items.erase(it);
-        }
+    for (Entry &e : m_last) {
+        if (e.taken)
+            continue;
+        if (passedOver(e))
+            m_now.push_back(std::move(e));
+        else
+            m_pictureBytes -= e.picture.sizeInBytes();
     }
+    m_last.clear();
+    std::swap(m_last, m_now);
+    indexLast();
+}
+
+void SwfDrawnFills::indexLast()
+{
+    std::size_t slots = MinIndexSlots;
+    while (slots < 2 * m_last.size())
+        slots *= 2;
+    m_index.assign(slots, Slot());
+    const std::size_t mask = slots - 1;
+    for (std::size_t i = 0; i < m_last.size(); ++i) {
+        m_last[i].taken = false;
+        std::size_t at = m_last[i].key & mask;
+        while (m_index[at].at >= 0)
+            at = (at + 1) & mask;
+        m_index[at] = Slot{m_last[i].key, qint32(i)};
+    }
+}
+
+SwfDrawnFills::Entry *SwfDrawnFills::findLast(std::size_t key, const QPainterPath &path, const QTransform &m,
+                                              QRgba64 colour, bool antialiased)
+{
+    if (m_index.empty())
+        return nullptr;
+    const std::size_t mask = m_index.size() - 1;
+    for (std::size_t at = key & mask; m_index[at].at >= 0; at = (at + 1) & mask) {
+        if (m_index[at].key != key)
+            continue;
+        Entry &e = m_last[std::size_t(m_index[at].at)];
+        if (!e.taken && e.colour == colour && e.antialiased == antialiased && sameTransform(e.m, m)
+            && sameOutline(e.path, path))
+            return &e;
+    }
+    return nullptr;
 }
 
 std::size_t SwfDrawnFills::keyOf(const QPainterPath &path, const QTransform &m, QRgba64 colour, bool antialiased)
@@ -141,22 +178,17 @@ bool SwfDrawnFills::fill(QPainter &p, const QPainterPath &path, const QTransform
     const bool antialiased = p.testRenderHint(QPainter::Antialiasing);
     const QRgba64 rgba = colour.rgba64();
     const std::size_t key = keyOf(path, m, rgba, antialiased);
-    Entry *found = nullptr;
-    for (auto [it, end] = m_items.equal_range(key); it != end; ++it) {
-        Entry &e = it->second;
-        if (e.colour == rgba && e.antialiased == antialiased && sameTransform(e.m, m) && sameOutline(e.path, path)) {
-            found = &e;
-            break;
-        }
-    }
-    if (!found) {
+    Entry *last = findLast(key, path, m, rgba, antialiased);
+    if (!last) {
         // Seen for the first time: noted, and filled by the caller. Only a
         // fill the next frame has again is drawn aside and kept, so frames
         // that move everything pay for no pictures.
-        m_items.emplace(key, Entry{path, m, rgba, antialiased, QPoint(), QImage(), true});
+        m_now.push_back(Entry{key, path, m, rgba, antialiased, QPoint(), QImage(), false});
         return false;
     }
-    found->used = true;
+    last->taken = true;
+    m_now.push_back(std::move(*last));
+    Entry *found = &m_now.back();
     if (found->picture.isNull()) {
         const QRect onStage = m_stageClip.toAlignedRect() & QRect(QPoint(0, 0), m_device);
         const QRect box = m.mapRect(path.controlPointRect())

@@ -24,7 +24,7 @@
 #include <QVector>
 #include <QtGlobal>
 #include <memory>
-#include <unordered_map>
+#include <vector>
 
 class QPainter;
 
@@ -56,17 +56,18 @@ public:
     // outside them are still on the picture, kept.
     void endFrame(const QVector<QRect> *drawnOnly = nullptr);
 
-    qsizetype size() const { return qsizetype(m_items.size()); }
+    qsizetype size() const { return qsizetype(m_last.size() + m_now.size()); }
 
 private:
     struct Entry {
+        std::size_t key = 0;
         QPainterPath path;
         QTransform m;
         QRgba64 colour;
         bool antialiased = false;
         QPoint at; // the picture's place on the device
         QImage picture; // none while the fill was seen in one frame only
-        bool used = false;
+        bool taken = false; // found again in this frame (moved to m_now)
         // The device box of its outline (a fill seen once has no picture).
         QRect box() const;
     };
@@ -78,15 +79,30 @@ private:
     QPainter &scratchPainter();
     void clearScratch(const QRect &box);
     void forgetAll();
+    // The entry of the frame before that matches, not yet found again; null for none.
+    Entry *findLast(std::size_t key, const QPainterPath &path, const QTransform &m, QRgba64 colour, bool antialiased);
+    // m_index made anew for m_last.
+    void indexLast();
 
     // Beyond this many bytes of pictures new fills are drawn straight on.
     static constexpr qsizetype MaxPictureBytes = qsizetype(64) * 1024 * 1024;
+    // The index has at least twice as many slots as entries, and this many at least.
+    static constexpr std::size_t MinIndexSlots = 16;
 
     QSize m_device;
     QRectF m_stageClip;
     QImage m_scratch;
     std::unique_ptr<QPainter> m_scratchPainter;
-    std::unordered_multimap<std::size_t, Entry> m_items;
+    // The fills of the frame before, found by their key through m_index (an
+    // open table of their keys and places, -1 where free), and those of
+    // this frame so far: a frame that moves everything makes no node of a
+    // map per fill, only entries side by side.
+    struct Slot {
+        std::size_t key = 0;
+        qint32 at = -1; // in m_last
+    };
+    std::vector<Entry> m_last, m_now;
+    std::vector<Slot> m_index;
     qsizetype m_pictureBytes = 0;
 };
 

@@ -56,7 +56,7 @@ std::shared_ptr<SwfMovie> SwfMovie::load(const QString &path, QString *error)
     return parse(file.bytes, error);
 }
 
-std::shared_ptr<SwfMovie> SwfMovie::parse(const QByteArray &file, QString *error)
+std::shared_ptr<SwfMovie> SwfMovie::parse(const QByteArray &file, QString *error, const SwfMovie *previous)
 {
     auto fail = [error](const QString &why) -> std::shared_ptr<SwfMovie> {
         if (error)
@@ -101,8 +101,11 @@ std::shared_ptr<SwfMovie> SwfMovie::parse(const QByteArray &file, QString *error
         }
     }
     try {
+        movie->m_body = body;
+        movie->m_previous = previous && previous->version == movie->version ? previous : nullptr;
         SWFBitReader r(body.constData() + start, length, movie->version);
         movie->parseBody(r, body, start);
+        movie->m_previous = nullptr;
     } catch (const VantorError &e) {
         return fail(e.description());
     } catch (const std::bad_alloc &) {
@@ -319,8 +322,18 @@ const SwfFontChar *SwfMovie::fontNamed(const QString &name, bool bold, bool ital
 void SwfMovie::defineShape(int code, SWFBitReader &t)
 {
     const int v = code == swftag::DefineShape ? 1 : code == swftag::DefineShape2 ? 2 : code == swftag::DefineShape3 ? 3 : 4;
+    const quint16 id = t.u16();
+    const char *bytes = t.data() + t.pos();
+    const qsizetype size = t.size() - t.pos();
+    // The first definition of an id holds; a later one is read all the
+    // same (a damaged one refuses the movie).
+    if (m_shapeTags.emplace(id, ShapeTag{code, bytes, size}).second)
+        if (auto same = previousShape(id, code, bytes, size)) {
+            add(std::move(same));
+            return;
+        }
     auto s = std::make_shared<SwfShapeChar>();
-    s->id = t.u16();
+    s->id = id;
     SwfShapeCache &cache = SwfShapeCache::local();
     const QByteArray key = SwfShapeCache::key(code, t.version(), t.range(t.pos(), t.size()).rest());
     if (auto kept = cache.find(key)) {
@@ -339,6 +352,18 @@ void SwfMovie::defineShape(int code, SWFBitReader &t)
     s->geometry = s->shape.geometry();
     cache.keep(key, {s->shape, s->geometry});
     add(s);
+}
+
+std::shared_ptr<SwfCharacter> SwfMovie::previousShape(quint16 id, int code, const char *bytes, qsizetype size) const
+{
+    if (!m_previous)
+        return nullptr;
+    const auto tag = m_previous->m_shapeTags.find(id);
+    if (tag == m_previous->m_shapeTags.end() || tag->second.code != code || tag->second.size != size
+        || std::memcmp(tag->second.bytes, bytes, std::size_t(size)) != 0)
+        return nullptr;
+    const auto c = m_previous->m_dict.find(id);
+    return c != m_previous->m_dict.end() && c->second->kind == SwfCharacter::Shape ? c->second : nullptr;
 }
 
 void SwfMovie::defineMorphShape(int code, SWFBitReader &t)

@@ -20,7 +20,11 @@ public:
     static constexpr int MaxSpriteFrames = 65535;
 
     // Parses a whole file. Returns null and sets *error for a file we refuse.
-    static std::shared_ptr<SwfMovie> parse(const QByteArray &file, QString *error = nullptr);
+    // previous: a movie parsed before (the canvas's last frame); each shape
+    // this one defines by the very bytes, id and version previous did is
+    // previous's character, shared, not read again.
+    static std::shared_ptr<SwfMovie> parse(const QByteArray &file, QString *error = nullptr,
+                                           const SwfMovie *previous = nullptr);
     static std::shared_ptr<SwfMovie> load(const QString &path, QString *error = nullptr);
     // A picture loaded into a clip (a GIF, JPEG or PNG file) as a movie of
     // one frame showing it at the clip's origin, one twentieth of a twip per pixel.
@@ -75,8 +79,21 @@ private:
     bool parseMediaTag(int code, SWFBitReader &t, SwfTimeline &timeline, int frame);
     void add(std::shared_ptr<SwfCharacter> c);
 
+    // Where the shape of an id was defined: its tag code and the bytes after
+    // its id, inside m_body.
+    struct ShapeTag {
+        int code = 0;
+        const char *bytes = nullptr;
+        qsizetype size = 0;
+    };
+    // The shape previous defined of these bytes, or null.
+    std::shared_ptr<SwfCharacter> previousShape(quint16 id, int code, const char *bytes, qsizetype size) const;
+
     std::unordered_map<quint16, std::shared_ptr<SwfCharacter>> m_dict;
     QByteArray m_jpegTables;
+    QByteArray m_body; // the bytes the tags were read from, kept for m_shapeTags
+    std::unordered_map<quint16, ShapeTag> m_shapeTags;
+    const SwfMovie *m_previous = nullptr; // while parsing only
 };
 
 } // namespace vantor

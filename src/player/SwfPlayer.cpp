@@ -674,7 +674,8 @@ void SwfPlayer::setMovie(const QString &path, const QByteArray &bytes)
 {
     m_path = path;
     m_error.clear();
-    installFrom(path, SwfMovie::parse(bytes, &m_error), bytes.size());
+    // The canvas's next frame defines mostly the shapes of the one shown.
+    installFrom(path, SwfMovie::parse(bytes, &m_error, m_movie.get()), bytes.size());
 }
 
 void SwfPlayer::installFrom(const QString &path, std::shared_ptr<SwfMovie> movie, qint64 fileBytes)

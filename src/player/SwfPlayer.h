@@ -40,7 +40,9 @@ public:
     // player empty with lastError() telling why.
     void setMovie(const QString &path);
     // As setMovie(path) for a movie just written there whose bytes the
-    // caller still holds: they are parsed as they are, not read back.
+    // caller still holds: they are parsed as they are, not read back, and
+    // the shapes it defines by the same bytes as the movie shown are that
+    // movie's, not read again.
     void setMovie(const QString &path, const QByteArray &bytes);
     QString movie() const { return m_path; }
     bool isLoaded() const { return m_movie != nullptr; }

@@ -25,9 +25,12 @@
 #include "swf/format/SWFTwips.h"
 
 #include <QFileInfo>
-#include <QTemporaryFile>
 
+#include <QRandomGenerator>
+#include <QThreadPool>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
@@ -1164,29 +1167,92 @@ void clsSWFAdmin::SaveWorkFile(const QString &fileName)
     });
 }
 
+namespace {
+// The work file's temporary beside it: ".NAME.work-" and six letters.
+constexpr int WorkSuffixLetters = 6;
+constexpr int WorkNameTries = 16;
+constexpr char WorkLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+
+// Opens a new temporary beside path for this owner alone; -1 with errno set
+// when none can be made.
+int openWorkTemporary(const QByteArray &folder, const QByteArray &name, QByteArray &made)
+{
+    for (int attempt = 0; attempt < WorkNameTries; ++attempt) {
+        made = folder + "/." + name + ".work-";
+        for (int i = 0; i < WorkSuffixLetters; ++i)
+            made += WorkLetters[QRandomGenerator::global()->bounded(int(sizeof WorkLetters) - 1)];
+        const int fd = ::open(made.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        if (fd >= 0 || errno != EEXIST)
+            return fd;
+    }
+    return -1;
+}
+
+// Writes all of bytes to fd; false with errno set.
+bool writeAll(int fd, const QByteArray &bytes)
+{
+    const char *at = bytes.constData();
+    qsizetype left = bytes.size();
+    while (left > 0) {
+        const ssize_t n = ::write(fd, at, std::size_t(left));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            if (n == 0)
+                errno = EIO;
+            return false;
+        }
+        at += n;
+        left -= n;
+    }
+    return true;
+}
+} // namespace
+
+// Straight through the system's calls: the canvas writes its movie on
+// every redraw, and this is a wait it pays each time.
 void clsSWFAdmin::WriteWorkFile(const QString &fileName, const QByteArray &bytes)
 {
     const QString path = toHostPath(fileName);
     const QFileInfo target(path);
-    QTemporaryFile temp(target.absolutePath() + QStringLiteral("/.") + target.fileName() + QStringLiteral(".work-XXXXXX"));
+    const QByteArray encoded = QFile::encodeName(path);
     // The file keeps the rights the old one had, else those of a new file
     // (a temporary is made for its owner alone).
     struct stat old {};
     const mode_t mask = ::umask(0);
     ::umask(mask);
-    const mode_t mode = ::stat(QFile::encodeName(path).constData(), &old) == 0 ? (old.st_mode & 07777)
-                                                                             : (0666 & ~mask);
-    const bool written = temp.open() && temp.write(bytes) == bytes.size() && temp.flush()
-                         && ::fchmod(temp.handle(), mode) == 0;
-    // Over the old file in one step (a rename of Qt's would not replace it).
-    const int err = !written ? (errno ? errno : EIO)
-                    : std::rename(QFile::encodeName(temp.fileName()).constData(), QFile::encodeName(path).constData()) != 0
-                        ? errno
-                        : 0;
-    if (err)
+    const mode_t mode = ::stat(encoded.constData(), &old) == 0 ? (old.st_mode & 07777) : (0666 & ~mask);
+    QByteArray temp;
+    errno = 0;
+    const int fd = openWorkTemporary(QFile::encodeName(target.absolutePath()), QFile::encodeName(target.fileName()), temp);
+    bool written = fd >= 0 && writeAll(fd, bytes) && ::fchmod(fd, mode) == 0;
+    int err = written ? 0 : (errno ? errno : EIO);
+    if (fd >= 0 && ::close(fd) != 0 && written) {
+        written = false;
+        err = errno ? errno : EIO;
+    }
+    // Over the old file in one step. The old file's blocks are given back
+    // off this thread: on a disk told of every freed block at once (a
+    // discard mount) that is a wait, and it is the old file's, not the
+    // redraw's. Held open, the old file goes only when it is closed there.
+    struct stat here {};
+    const int held = written && ::lstat(encoded.constData(), &here) == 0 && S_ISREG(here.st_mode) && here.st_nlink == 1
+                         ? ::open(encoded.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW)
+                         : -1;
+    if (written && std::rename(temp.constData(), encoded.constData()) != 0)
+        err = errno ? errno : EIO;
+    if (held >= 0) {
+        if (err)
+            ::close(held);
+        else
+            QThreadPool::globalInstance()->start([held] { ::close(held); });
+    }
+    if (err) {
+        if (fd >= 0)
+            ::unlink(temp.constData());
         raiseError(ErrNo::FileIO, kSource + QStringLiteral("[Save]"),
                    QStringLiteral("SWFファイルを書き込めません。[%1]\r\n%2").arg(toDisplayPath(fileName), systemErrorText(err)));
-    temp.setAutoRemove(false); // it is the file now
+    }
 }
 
 } // namespace vantor

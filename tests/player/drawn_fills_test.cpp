@@ -309,3 +309,22 @@ TEST(SwfDrawnFills, APlayerDrawingOnlyWhatChangedLeavesTheWholeRedrawsPicture)
     stepping.renderOnto(picture);
     EXPECT_TRUE(samePixels(plain.renderImage(picture.size()), picture));
 }
+
+// A fill the frame has twice (the same outline, place and colour) is
+// found again once for each time it shows: every frame gives the pixels of
+// filling anew, and from the third on all are put down from kept pictures.
+TEST(SwfDrawnFills, AFillShownTwiceInAFrameIsKeptForEachTime)
+{
+    std::vector<Fill> fills = frameFills();
+    const std::vector<Fill> once = fills;
+    fills.insert(fills.end(), once.begin(), once.end());
+    const QImage anew = filledAnew(fills, Qt::white, true);
+    SwfDrawnFills kept;
+    for (int frame = 0; frame < 3; ++frame) {
+        SCOPED_TRACE(frame);
+        int fromKept = -1;
+        EXPECT_TRUE(samePixels(anew, filledKept(kept, fills, Qt::white, true, fromKept)));
+        EXPECT_EQ(fromKept, frame == 0 ? 0 : int(fills.size()));
+        EXPECT_EQ(kept.size(), qsizetype(fills.size()));
+    }
+}

@@ -138,3 +138,72 @@ TEST(SwfMovie, EachFrameKeepsItsOwnTagsWhateverTheFramesBeforeHeld)
         }
     }
 }
+
+// A movie read after another takes over the shapes the other defined by
+// the very same bytes, id and version; any other definition is its own.
+TEST(SwfMovie, AMovieReadAfterAnotherSharesOnlyTheShapesOfTheSameBytes)
+{
+    const QByteArray shown = rectShape(1, Qt::red, 0, 0, 200, 200) + rectShape(2, Qt::blue, 0, 0, 100, 100)
+                             + rectShape(3, Qt::green, 0, 0, 50, 50) + place(1, 1) + showFrame();
+    const auto before = SwfMovie::parse(movie(shown));
+    ASSERT_TRUE(before);
+    struct Case {
+        const char *what;
+        QByteArray tags;
+        int version;
+        bool shared[3]; // ids 1, 2, 3
+    } cases[] = {
+        {"the same definitions", shown, 8, {true, true, true}},
+        {"one edited", rectShape(1, Qt::red, 0, 0, 200, 200) + rectShape(2, Qt::blue, 0, 0, 100, 120)
+                           + rectShape(3, Qt::green, 0, 0, 50, 50) + showFrame(),
+         8, {true, false, true}},
+        {"ids swapped", rectShape(2, Qt::red, 0, 0, 200, 200) + rectShape(1, Qt::blue, 0, 0, 100, 100)
+                            + rectShape(3, Qt::green, 0, 0, 50, 50) + showFrame(),
+         8, {false, false, true}},
+        {"another version", shown, 7, {false, false, false}},
+        {"a sprite where a shape was", tag(39, QByteArray::fromHex("01000100") + tag(1, {}) + tag(0, {}))
+                                           + rectShape(1, Qt::red, 0, 0, 200, 200) + showFrame(),
+         8, {false, false, false}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        QString err;
+        const auto next = SwfMovie::parse(movie(c.tags, 2000, 2000, 1, c.version), &err, before.get());
+        ASSERT_TRUE(next) << err.toStdString();
+        const auto fresh = SwfMovie::parse(movie(c.tags, 2000, 2000, 1, c.version));
+        for (quint16 id = 1; id <= 3; ++id) {
+            const SwfCharacter *mine = next->character(id);
+            const SwfCharacter *alone = fresh->character(id);
+            ASSERT_EQ(bool(mine), bool(alone)) << id;
+            if (!mine)
+                continue;
+            EXPECT_EQ(mine == before->character(id), c.shared[id - 1]) << id;
+            ASSERT_EQ(mine->kind, alone->kind) << id;
+            if (mine->kind != SwfCharacter::Shape)
+                continue;
+            // What it draws is what a movie read alone draws.
+            const auto *a = static_cast<const SwfShapeChar *>(mine);
+            const auto *b = static_cast<const SwfShapeChar *>(alone);
+            EXPECT_EQ(a->shape.bounds, b->shape.bounds) << id;
+            ASSERT_EQ(a->geometry.layers.size(), b->geometry.layers.size()) << id;
+            for (qsizetype l = 0; l < a->geometry.layers.size(); ++l)
+                EXPECT_EQ(a->geometry.layers[l].fillPaths, b->geometry.layers[l].fillPaths) << id;
+        }
+    }
+}
+
+// A second definition of an id is read as before, shared shape or not: a
+// damaged one refuses the movie.
+TEST(SwfMovie, ADamagedSecondDefinitionRefusesTheMovieReadAfterAnother)
+{
+    const QByteArray first = rectShape(1, Qt::red, 0, 0, 200, 200);
+    const auto before = SwfMovie::parse(movie(first + showFrame()));
+    ASSERT_TRUE(before);
+    QByteArray damaged = rectShape(1, Qt::blue, 0, 0, 100, 100);
+    damaged.truncate(damaged.size() - 4);
+    damaged[0] = char((quint8(damaged[0]) & 0xC0) | ((damaged.size() - 2) & 0x3F)); // its length as cut
+    QString err;
+    EXPECT_FALSE(SwfMovie::parse(movie(first + damaged + showFrame()), &err, before.get()));
+    EXPECT_FALSE(err.isEmpty());
+    EXPECT_FALSE(SwfMovie::parse(movie(first + damaged + showFrame())));
+}

@@ -10,6 +10,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <climits>
 #include <gtest/gtest.h>
@@ -381,6 +382,38 @@ TEST(SWFMovie, SaveWritesTheFileAndReportsAFailedWrite)
     }
     QFile::setPermissions(dir.filePath("ro"), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
                                                   QFileDevice::ExeOwner);
+}
+
+// The work file: its bytes written beside it and renamed over it, the old
+// file's rights kept, nothing left beside it; a failed write raises and
+// leaves the old file and no temporary.
+TEST(SWFMovie, TheWorkFileIsWrittenBesideAndRenamedOverTheOldOne)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("w.swf");
+    const auto besides = [&] {
+        return QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot);
+    };
+    clsSWFAdmin::WriteWorkFile(path, "first");
+    QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup);
+    clsSWFAdmin::WriteWorkFile(path, QByteArray(100000, 'x'));
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(f.readAll(), QByteArray(100000, 'x'));
+    }
+    EXPECT_EQ(QFile::permissions(path) & QFileDevice::Permissions(0x7077), // owner, group, others
+              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup);
+    EXPECT_EQ(besides(), QStringList{QStringLiteral("w.swf")});
+    clsSWFAdmin::WriteWorkFile(path, QByteArray());
+    EXPECT_EQ(QFileInfo(path).size(), 0);
+
+    EXPECT_THROW(clsSWFAdmin::WriteWorkFile(dir.filePath("missing/w.swf"), "x"), VantorError);
+    // A folder of the file's name stays, with nothing beside it.
+    QDir(dir.path()).mkdir("taken.swf");
+    EXPECT_THROW(clsSWFAdmin::WriteWorkFile(dir.filePath("taken.swf"), "x"), VantorError);
+    EXPECT_TRUE(QFileInfo(dir.filePath("taken.swf")).isDir());
+    EXPECT_EQ(besides(), QStringList{QStringLiteral("w.swf")});
 }
 
 TEST(SWFMovie, EasedRatioAlongACustomCurve)

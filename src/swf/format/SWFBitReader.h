@@ -23,6 +23,8 @@ public:
     qsizetype size() const { return m_size; }
     qsizetype remaining() const { return m_size - m_pos; }
     bool atEnd() const { return m_pos >= m_size; }
+    // The bytes read, from their start.
+    const char *data() const { return reinterpret_cast<const char *>(m_data); }
 
     // A reader over the next length bytes, which this reader then skips.
     SWFBitReader sub(qsizetype length);

@@ -340,7 +340,8 @@ void EditMovieRender::showWritten(const QString &path, const QByteArray &before)
 {
     if (m_playerShowsWritten && m_written == before)
         return;
-    m_player.setMovie(UnloadedMovie);
+    // Straight over the movie shown, whose shapes the new one takes over
+    // where they are the same.
     m_player.setMovie(toHostPath(path), m_written);
     m_player.stop();
     m_playerShowsWritten = m_player.isLoaded();

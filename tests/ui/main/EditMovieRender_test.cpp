@@ -22,6 +22,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <sys/stat.h>
 
 using namespace vantor;
@@ -113,6 +114,70 @@ TEST_F(EditMovieRenderTest, AChangedSymbolShapeShowsOnTheNextRender)
     ASSERT_TRUE(full());
     EXPECT_EQ(pixel(5, 7), RedColor);
     EXPECT_EQ(pixel(104, 66), RedColor);
+}
+
+// Edit after edit, each frame the canvas draws over the picture it kept
+// (and from the shapes of the movie it showed where they stayed the same)
+// is the picture a new player draws of the movie written: a symbol's shape
+// edited, the shape a layer shows replaced by another, a mask, a filter,
+// and the edits undone.
+TEST_F(EditMovieRenderTest, EveryEditIsDrawnAsANewPlayerDrawsTheMovieWritten)
+{
+    project.setSWFVersion(8);
+    const auto red = std::dynamic_pointer_cast<clsSymbolData>(project.colSymbol()->Item(1));
+    const auto blue = std::dynamic_pointer_cast<clsSymbolData>(project.colSymbol()->Item(2));
+    ASSERT_TRUE(red && blue);
+    const auto redVector = red->PropertyAs<clsPropertyVector>();
+    const auto redImage = redVector->inVector();
+    const auto &front = state.colEditLayer->Item(1);
+    const auto &back = state.colEditLayer->Item(2);
+    const auto backElement = back->Object(1)->Element();
+    const auto greenImage = [] {
+        clsVector image;
+        image.SetRectShape(0, 0, 30 * 20, 70 * 20, qint32(0xFF00FF00u));
+        return image.inVector();
+    }();
+    const std::pair<const char *, std::function<void()>> edits[] = {
+        {"the frame", [] {}},
+        {"the same frame again", [] {}},
+        {"the red shape edited", [&] { redVector->setInVector(greenImage); }},
+        {"the front layer showing the blue symbol", [&] { front->setSymbolData(blue); }},
+        {"the front layer back on the red symbol", [&] { front->setSymbolData(red); }},
+        {"the front layer a mask", [&] { front->setClippingDepth(1); }},
+        {"the mask moved", [&] { front->Object(1)->Element()->setX(60); }},
+        {"no mask", [&] { front->setClippingDepth(0); }},
+        {"a blur on the blue one", [&] {
+             auto filters = std::make_shared<clsFilterData>();
+             filters->setBlBlur(true);
+             backElement->setInFilter(filters);
+         }},
+        {"no blur", [&] { backElement->setInFilter(nullptr); }},
+        {"the red shape as it was", [&] {
+             redVector->setInVector(redImage);
+             front->Object(1)->Element()->setX(5);
+         }},
+    };
+    QImage first;
+    for (const auto &[what, edit] : edits) {
+        SCOPED_TRACE(what);
+        edit();
+        ASSERT_TRUE(full());
+        SwfPlayer fresh;
+        fresh.setSoundEnabled(false);
+        fresh.setSize(player.size());
+        fresh.setQuality(player.quality());
+        fresh.setMovie(toHostPath(state.EditSwfPath));
+        ASSERT_TRUE(fresh.isLoaded());
+        fresh.stop();
+        fresh.setBackgroundColor(player.backgroundColor());
+        const QImage shown = render.CanvasBuffer().hDC()->convertToFormat(QImage::Format_RGB32);
+        const QImage anew = fresh.renderImage(shown.size()).convertToFormat(QImage::Format_RGB32);
+        EXPECT_EQ(shown, anew);
+        if (first.isNull())
+            first = shown;
+    }
+    EXPECT_EQ(render.CanvasBuffer().hDC()->convertToFormat(QImage::Format_RGB32), first)
+        << "every edit undone, the frame is the picture it was";
 }
 
 // The same frame drawn again leaves the work file as it is and draws the
