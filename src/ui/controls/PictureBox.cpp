@@ -1,6 +1,9 @@
 #include "ui/controls/PictureBox.h"
 
+#include <QChildEvent>
 #include <QPainter>
+
+#include <algorithm>
 
 #include <cmath>
 
@@ -18,7 +21,26 @@ bool scaleSmoothly(qreal ratio)
 
 PictureBox::PictureBox(QWidget *parent) : QWidget(parent)
 {
+    showsOwnPixelsOnly();
     fitImage();
+}
+
+void PictureBox::showsOwnPixelsOnly()
+{
+    // The drawing and the border cover the whole box: what lies under it is
+    // never drawn first. A box that holds controls is drawn with them as one
+    // (an opaque box is drawn alone, then again under a control shown on it).
+    const QObjectList &held = children();
+    const bool holdsControls =
+        std::any_of(held.begin(), held.end(), [](const QObject *child) { return child->isWidgetType(); });
+    setAttribute(Qt::WA_OpaquePaintEvent, !holdsControls);
+}
+
+void PictureBox::childEvent(QChildEvent *event)
+{
+    QWidget::childEvent(event);
+    if (event->added() || event->removed())
+        showsOwnPixelsOnly();
 }
 
 void PictureBox::setBackColor(VbColor color)

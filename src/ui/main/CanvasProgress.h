@@ -12,6 +12,10 @@ class PictureBox;
 
 class CanvasProgress : public ProgressDisplay {
 public:
+    // A work shorter than this is over before a person could read a bar:
+    // its bar is not drawn at once (the event loop shows what is left of it).
+    static constexpr int FirstShowMs = 100;
+
     explicit CanvasProgress(PictureBox *box) : m_box(box) {}
 
     void StatusText(const QString &) override {}
@@ -19,12 +23,17 @@ public:
     void Disp(int value, int total) override;
     void HideEx() override;
 
+    // Tests choose how long a work runs before its bar is drawn at once.
+    static void setFirstShowForTests(int ms);
+
 private:
     PictureBox *m_box;
     // The bar's length when it was last drawn at once (-1: not since the
     // last clearing), and when that was.
     int m_shownFilled = -1;
     QElapsedTimer m_shown;
+    // Since the first step after the last clearing.
+    QElapsedTimer m_started;
 };
 
 } // namespace vantor

@@ -97,8 +97,8 @@ void frmMain::ShowEditSWFBitmap(qint32 frame)
         // A movie that could not be written leaves the canvas as it was.
         if (m_editMovie->ShowEditSWFBitmap(frame, switches))
             ShowEditSwf();
-        m_picCanvasProgress->Cls();
-        m_picCanvasProgress->Refresh();
+        // The bar goes, and the next compile's bar starts anew.
+        m_canvasProgress->HideEx();
     });
 }
 
