@@ -4,6 +4,7 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <cstring>
 
 #include <cmath>
 
@@ -60,6 +61,13 @@ void PictureBox::setBorder(bool on)
 void PictureBox::Cls()
 {
     fitImage();
+    // A background picture of the whole box is the drawing's every pixel:
+    // copied over as it is, without filling first.
+    if (m_picture.size() == m_image.size() && m_picture.format() == m_image.format()
+        && m_picture.bytesPerLine() == m_image.bytesPerLine()) {
+        std::memcpy(m_image.bits(), m_picture.constBits(), std::size_t(m_image.sizeInBytes()));
+        return;
+    }
     m_image.fill(toRgb(m_backColor));
     if (!m_picture.isNull()) {
         QPainter p(&m_image);
