@@ -30,12 +30,13 @@ void CanvasProgress::Disp(int value, int total)
     const qint64 filled = qint64(image.width()) * std::clamp(value, 0, total) / total;
     GdiPainter(image).fillRect(0, 0, int(filled), image.height(), BarColor);
     m_box->Refresh();
-    // The work runs without the event loop: once it has lasted long enough
-    // for a person to wait on it, the bar is drawn now, when it has grown
-    // and not just before. Drawing at once draws every part of the window
-    // that waits to be drawn, half-changed by the work, and waits for the
-    // screen: a short work leaves its bar to the event loop.
-    if (m_started.elapsed() < g_firstShowMs)
+    // The work runs without the event loop: the bar is drawn now (for a
+    // canvas compile once it has lasted long enough for a person to wait on
+    // it), when it has grown and not just before. Drawing at once draws every
+    // part of the window that waits to be drawn, half-changed by the work,
+    // and waits for the screen: a short compile leaves its bar to the event
+    // loop.
+    if (m_start == Start::AfterFirstShow && m_started.elapsed() < g_firstShowMs)
         return;
     if (int(filled) == m_shownFilled || (m_shownFilled >= 0 && m_shown.isValid() && m_shown.elapsed() < kLeastRepaintMs))
         return;

@@ -32,7 +32,7 @@ void frmMain::InitCanvas()
 {
     m_editMovie = std::make_unique<EditMovieRender>(m_state, m_project, *m_canvasPlayer);
     m_canvasView = std::make_unique<CanvasView>(m_picCanvas, m_hoverLayerIndex);
-    m_canvasProgress = std::make_unique<CanvasProgress>(m_picCanvasProgress);
+    m_canvasProgress = std::make_unique<CanvasProgress>(m_picCanvasProgress, CanvasProgress::Start::AfterFirstShow);
     m_picCanvas->setBackColor(CanvasView::BackColorPlain);
 
     connect(m_hscCanvas, &QScrollBar::valueChanged, this, [this] { ShowEditSwf(); });

@@ -91,8 +91,8 @@ struct ProgressWindow {
 };
 } // namespace
 
-// A work over before a person could read its bar draws nothing at once: the
-// window draws the bar once, when the event loop runs.
+// A canvas compile over before a person could read its bar draws nothing at
+// once: the window draws the bar once, when the event loop runs.
 TEST(CanvasProgress, AShortWorkLeavesItsBarToTheEventLoop)
 {
     ApplicationFirst app;
@@ -101,7 +101,7 @@ TEST(CanvasProgress, AShortWorkLeavesItsBarToTheEventLoop)
     QApplication::processEvents();
     const FirstShowAfter notYet(OneHourMs);
     PaintCount paints(w.box);
-    CanvasProgress progress(w.box);
+    CanvasProgress progress(w.box, CanvasProgress::Start::AfterFirstShow);
     for (int layer = 1; layer <= 10; ++layer)
         progress.Disp(layer, 10);
     EXPECT_EQ(paints.count, 0);
@@ -111,8 +111,8 @@ TEST(CanvasProgress, AShortWorkLeavesItsBarToTheEventLoop)
     EXPECT_EQ(barLength(seen), seen.width());
 }
 
-// A work that has lasted draws its bar at once as it grows; once cleared,
-// the next work starts its wait anew.
+// A canvas compile that has lasted draws its bar at once as it grows; once
+// cleared, the next compile starts its wait anew.
 TEST(CanvasProgress, ALongWorkDrawsItsBarAtOnceAndTheNextWorkWaitsAnew)
 {
     ApplicationFirst app;
@@ -120,7 +120,7 @@ TEST(CanvasProgress, ALongWorkDrawsItsBarAtOnceAndTheNextWorkWaitsAnew)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&w.window));
     QApplication::processEvents();
     PaintCount paints(w.box);
-    CanvasProgress progress(w.box);
+    CanvasProgress progress(w.box, CanvasProgress::Start::AfterFirstShow);
     {
         const FirstShowAfter atOnce(0);
         progress.Disp(1, 2);
@@ -132,5 +132,21 @@ TEST(CanvasProgress, ALongWorkDrawsItsBarAtOnceAndTheNextWorkWaitsAnew)
     const FirstShowAfter notYet(OneHourMs);
     progress.Disp(1, 2);
     EXPECT_EQ(paints.count, before);
+    progress.HideEx();
+}
+
+// A command a person starts (authoring, a preview) shows its bar from the
+// first step, however short the work.
+TEST(CanvasProgress, ACommandsBarIsDrawnFromTheFirstStep)
+{
+    ApplicationFirst app;
+    ProgressWindow w;
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w.window));
+    QApplication::processEvents();
+    const FirstShowAfter notYet(OneHourMs);
+    PaintCount paints(w.box);
+    CanvasProgress progress(w.box);
+    progress.Disp(1, 2);
+    EXPECT_EQ(paints.count, 1);
     progress.HideEx();
 }
