@@ -116,6 +116,9 @@ protected:
         return w;
     }
 
+    // Opens the generated project from the menu and checks what it draws.
+    void opensDrawingEachPartOnce();
+
     // The texts of the library grid's rows, as the grid shows them.
     static QStringList libraryTexts(frmMain &w)
     {
@@ -164,7 +167,7 @@ TEST_F(OpenWindowTest, TheOpenedProjectIsShownOnceTheWindowHasDrawn)
 // The canvas is drawn once, when the window draws: not also while its movie
 // is compiled. No other part of the window draws more pixels than it has,
 // beyond what choosing Open and cancelling the dialog draws (the menu).
-TEST_F(OpenWindowTest, OpeningDrawsEachPartOfTheWindowOnce)
+void OpenWindowTest::opensDrawingEachPartOnce()
 {
     const QString path = saveGenerated();
     frmMain &w = startAtBenchSize();
@@ -183,4 +186,17 @@ TEST_F(OpenWindowTest, OpeningDrawsEachPartOfTheWindowOnce)
         EXPECT_GT(paints.pixelsOf(QString::fromLatin1(part)), 0) << part;
     for (auto it = paints.pixels().begin(); it != paints.pixels().end(); ++it)
         EXPECT_LE(it.value(), menuAlone.value(it.key()) + paints.areaOf(it.key())) << qPrintable(it.key());
+}
+
+TEST_F(OpenWindowTest, OpeningDrawsEachPartOfTheWindowOnce)
+{
+    opensDrawingEachPartOnce();
+}
+
+// The same in a real window, with a window manager.
+TEST_F(OpenWindowTest, XvfbOpeningDrawsEachPartOfTheWindowOnce)
+{
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        GTEST_SKIP() << "needs an X server";
+    opensDrawingEachPartOnce();
 }
