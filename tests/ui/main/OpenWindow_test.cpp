@@ -5,6 +5,7 @@
 #include "GeneratedTimeline.h"
 #include "MainWindowFixture.h"
 #include "TestFiles.h"
+#include "WaitFor.h"
 #include "ui/MenuPath.h"
 
 #include "model/library/clsSymbolData.h"
@@ -21,6 +22,7 @@
 #include <QMap>
 #include <QPaintEvent>
 #include <QPointer>
+#include <QScreen>
 #include <QSet>
 #include <QTest>
 
@@ -199,4 +201,17 @@ TEST_F(OpenWindowTest, XvfbOpeningDrawsEachPartOfTheWindowOnce)
     if (QGuiApplication::platformName() != QLatin1String("xcb"))
         GTEST_SKIP() << "needs an X server";
     opensDrawingEachPartOnce();
+    if (HasFailure())
+        return;
+    // What the screen shows is the window's picture as it draws itself,
+    // pixel for pixel.
+    frmMain &w = *window;
+    QImage screen;
+    const QImage drawn = w.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    EXPECT_TRUE(vantor::test::waitFor([&] {
+        QApplication::processEvents();
+        screen = w.screen()->grabWindow(w.winId()).toImage().convertToFormat(QImage::Format_RGB32);
+        return screen == drawn;
+    })) << "the screen differs from the window's picture";
+    screen.save(QStringLiteral(VANTOR_BINARY_DIR "/screenshots/main/open-window-xvfb.png"));
 }
