@@ -1,6 +1,10 @@
 #include "ui/controls/PictureBox.h"
 
+#include <QChildEvent>
 #include <QPainter>
+
+#include <algorithm>
+#include <cstring>
 
 #include <cmath>
 
@@ -18,7 +22,26 @@ bool scaleSmoothly(qreal ratio)
 
 PictureBox::PictureBox(QWidget *parent) : QWidget(parent)
 {
+    showsOwnPixelsOnly();
     fitImage();
+}
+
+void PictureBox::showsOwnPixelsOnly()
+{
+    // The drawing and the border cover the whole box: what lies under it is
+    // never drawn first. A box that holds controls is drawn with them as one
+    // (an opaque box is drawn alone, then again under a control shown on it).
+    const QObjectList &held = children();
+    const bool holdsControls =
+        std::any_of(held.begin(), held.end(), [](const QObject *child) { return child->isWidgetType(); });
+    setAttribute(Qt::WA_OpaquePaintEvent, !holdsControls);
+}
+
+void PictureBox::childEvent(QChildEvent *event)
+{
+    QWidget::childEvent(event);
+    if (event->added() || event->removed())
+        showsOwnPixelsOnly();
 }
 
 void PictureBox::setBackColor(VbColor color)
@@ -38,6 +61,13 @@ void PictureBox::setBorder(bool on)
 void PictureBox::Cls()
 {
     fitImage();
+    // A background picture of the whole box is the drawing's every pixel:
+    // copied over as it is, without filling first.
+    if (m_picture.size() == m_image.size() && m_picture.format() == m_image.format()
+        && m_picture.bytesPerLine() == m_image.bytesPerLine()) {
+        std::memcpy(m_image.bits(), m_picture.constBits(), std::size_t(m_image.sizeInBytes()));
+        return;
+    }
     m_image.fill(toRgb(m_backColor));
     if (!m_picture.isNull()) {
         QPainter p(&m_image);

@@ -78,9 +78,12 @@ Q_SIGNALS:
 protected:
     void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
+    void childEvent(QChildEvent *event) override;
 
 private:
     void fitImage();
+    // Opaque while the box holds no controls.
+    void showsOwnPixelsOnly();
     // The pixels of the drawing in area that differ from the drawing as it
     // was when the fine picture came; the others transparent.
     QImage drawnOverFine(const QRect &area) const;

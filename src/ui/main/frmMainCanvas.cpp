@@ -32,7 +32,7 @@ void frmMain::InitCanvas()
 {
     m_editMovie = std::make_unique<EditMovieRender>(m_state, m_project, *m_canvasPlayer);
     m_canvasView = std::make_unique<CanvasView>(m_picCanvas, m_hoverLayerIndex);
-    m_canvasProgress = std::make_unique<CanvasProgress>(m_picCanvasProgress);
+    m_canvasProgress = std::make_unique<CanvasProgress>(m_picCanvasProgress, CanvasProgress::Start::AfterFirstShow);
     m_picCanvas->setBackColor(CanvasView::BackColorPlain);
 
     connect(m_hscCanvas, &QScrollBar::valueChanged, this, [this] { ShowEditSwf(); });
@@ -97,8 +97,8 @@ void frmMain::ShowEditSWFBitmap(qint32 frame)
         // A movie that could not be written leaves the canvas as it was.
         if (m_editMovie->ShowEditSWFBitmap(frame, switches))
             ShowEditSwf();
-        m_picCanvasProgress->Cls();
-        m_picCanvasProgress->Refresh();
+        // The bar goes, and the next compile's bar starts anew.
+        m_canvasProgress->HideEx();
     });
 }
 
