@@ -4,6 +4,8 @@
 #include "model/library/clsPropertyText.h"
 #include "swf/clsSWFTagDefineFont.h"
 
+#include <optional>
+
 namespace vantor {
 
 void clsFontAdmin::setblSJis(bool v)
@@ -41,12 +43,15 @@ std::shared_ptr<clsFontObject> clsFontAdmin::CinFontObject(const QString &key)
 
 void clsFontAdmin::addGlyphs(clsFontObject &font, const QString &chars, const QString &face, bool bold, bool italic)
 {
-    const CharFontDescription desc = MakeFontDescription(face, 1024, bold, italic);
+    // Most texts of a project add no glyph: the face is described for the first one missing.
+    std::optional<CharFontDescription> desc;
     for (const QChar c : chars) {
-        if (c == QLatin1Char('\r') || c == QLatin1Char('\n') || font.GetFontIndex(QString(c)) > 0)
+        if (c == QLatin1Char('\r') || c == QLatin1Char('\n') || font.GetFontIndex(c) > 0)
             continue;
+        if (!desc)
+            desc = MakeFontDescription(face, 1024, bold, italic);
         CharOutline outline;
-        GetCharOutline(outline, QString(c), desc, !font.blSJis());
+        GetCharOutline(outline, QString(c), *desc, !font.blSJis());
         font.AddGlyph(QString(c), outline);
     }
 }

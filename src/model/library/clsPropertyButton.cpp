@@ -1,5 +1,6 @@
 #include "model/library/clsPropertyButton.h"
 
+#include "model/library/LibraryCells.h"
 #include "model/library/LoopWalk.h"
 #include "model/library/Scale9Cells.h"
 #include "model/library/clsPropertySprite.h"
@@ -200,9 +201,9 @@ void clsPropertyButton::Save(clsCSV &csv) const
 void clsPropertyButton::Load(clsCSV &csv)
 {
     using namespace record;
-    m_name = take(csv);
+    takeName(csv, m_name);
     m_autoHitTest = takeBool(csv);
-    if (atEmptyCell(csv))
+    if (librarycells::atEmpty(csv))
         return;
     m_scale9.setOn(takeBool(csv));
     m_scale9.setRect(LoadScale9Cells(csv));

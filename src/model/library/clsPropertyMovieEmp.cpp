@@ -25,7 +25,7 @@ void clsPropertyMovieEmp::Save(clsCSV &csv) const
 
 void clsPropertyMovieEmp::Load(clsCSV &csv)
 {
-    m_name = record::take(csv);
+    takeName(csv, m_name);
     m_width = record::takeInt(csv);
     m_height = record::takeInt(csv);
 }

@@ -1,4 +1,5 @@
 #include "model/library/clsPropertySprite.h"
+#include "model/library/LibraryCells.h"
 #include "model/library/SymbolPreviewFile.h"
 
 #include "foundation/AppFolder.h"
@@ -142,12 +143,12 @@ void clsPropertySprite::Save(clsCSV &csv) const
 void clsPropertySprite::Load(clsCSV &csv)
 {
     using namespace record;
-    m_name = take(csv);
+    takeName(csv, m_name);
     m_width = takeInt(csv);
     m_height = takeInt(csv);
     m_baseX = takeInt(csv);
     m_baseY = takeInt(csv);
-    if (atEmptyCell(csv))
+    if (librarycells::atEmpty(csv))
         return;
     m_scale9.setOn(takeBool(csv));
     m_scale9.setRect(LoadScale9Cells(csv));

@@ -25,7 +25,7 @@ void clsPropertySymbolFolder::Save(clsCSV &csv) const
 
 void clsPropertySymbolFolder::Load(clsCSV &csv)
 {
-    m_name = record::take(csv);
+    takeName(csv, m_name);
     m_count = record::takeInt(csv);
     m_expand = record::takeBool(csv);
 }

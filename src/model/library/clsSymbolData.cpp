@@ -4,6 +4,7 @@
 #include "foundation/VBConvert.h"
 #include "foundation/clsCSV.h"
 #include "model/library/LibraryAllocator.h"
+#include "model/library/LibraryCells.h"
 #include "model/library/clsPropertyBmp.h"
 #include "model/library/clsPropertyButton.h"
 #include "model/library/clsPropertyKoma.h"
@@ -19,6 +20,7 @@
 #include "model/timeline/ProjectFileVersion.h"
 #include "model/timeline/RecordCells.h"
 #include "platform/MessageSink.h"
+#include "platform/codepage.h"
 #include "platform/fonts.h"
 
 #include <QFont>
@@ -399,13 +401,40 @@ void clsSymbolData::Save(clsCSV &csv, const QString &folder) const
     csv.CrLf();
 }
 
+namespace {
+
+// The type of the type cell at the cursor, one step right after it: the
+// stored type texts are matched by their bytes (most symbols' cells are
+// those bytes exactly), any other cell by its text.
+qint32 takeSymbolType(clsCSV &csv)
+{
+    static const std::vector<std::pair<QByteArray, qint32>> encoded = [] {
+        std::vector<std::pair<QByteArray, qint32>> made;
+        for (const TypeRow &row : kTypeTexts) {
+            const QString text = QString::fromUtf8(row.text);
+            // Only bytes that read back as the text stand for it.
+            if (QByteArray bytes = codepage::toAnsi(text); codepage::fromAnsi(bytes) == text)
+                made.emplace_back(std::move(bytes), row.code);
+        }
+        return made;
+    }();
+    QByteArrayView bytes;
+    if (csv.FieldBytes(bytes))
+        for (const auto &[name, code] : encoded)
+            if (bytes == name) {
+                csv.Right();
+                return code;
+            }
+    const qint32 type = SymbolTypeFromText(csv.Value());
+    csv.Right();
+    return type;
+}
+
+} // namespace
+
 void clsSymbolData::Load(clsCSV &csv, const QString &folder)
 {
-    auto take = [&csv]() {
-        QString text = csv.Value();
-        csv.Right();
-        return text;
-    };
+    auto take = [&csv]() { return librarycells::take(csv); };
     m_id = record::takeInt(csv);
     const QString path = take();
     if (path.isEmpty())
@@ -415,7 +444,7 @@ void clsSymbolData::Load(clsCSV &csv, const QString &folder)
     else
         setFilePathName(CanonicalizePath(folder + path));
     // The type through the factory, so the definition is made and forced IDs apply.
-    const qint32 type = SymbolTypeFromText(take());
+    const qint32 type = takeSymbolType(csv);
     applyType(type, NewRecordDefinition(type));
     const bool withClassName = ProjectFileVersion() >= kLinkClassNameCell;
     if (eType() == SymbolTypeCode::Button) {
@@ -429,9 +458,14 @@ void clsSymbolData::Load(clsCSV &csv, const QString &folder)
         setObjectName(take());
         if (withClassName)
             setLinkClassName(take());
-        const QString exportCell = take();
-        setblExport(exportCell == QLatin1String("Export") || exportCell == QLatin1String("ExportTop"));
-        setblExportTop(exportCell != QLatin1String("Export"));
+        QLatin1StringView plain;
+        const bool isPlain = csv.PlainText(plain);
+        const QString decoded = isPlain ? QString() : csv.Value();
+        csv.Right();
+        const auto exportCellIs = [&](QLatin1StringView word) { return isPlain ? plain == word : decoded == word; };
+        const bool exportOnly = exportCellIs(QLatin1StringView("Export"));
+        setblExport(exportOnly || exportCellIs(QLatin1StringView("ExportTop")));
+        setblExportTop(!exportOnly);
     }
     if (m_property)
         m_property->Load(csv);
