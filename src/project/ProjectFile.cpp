@@ -521,6 +521,7 @@ private:
     bool m_keepMainText;
     QString m_defaultFont;
     std::shared_ptr<const TextSizer> m_textSizer;
+    mutable std::optional<QString> m_availableFont; // the face of the text read last, when it was there
     mutable ReaderProgress m_soundProgress;
     // The stand-in symbols of the layers that place no library symbol (the
     // background, label, action and folder layers), one of each kind for
@@ -792,6 +793,14 @@ void ProjectReader::checkMedium(clsSymbolData &symbol) const
 
 namespace {
 
+// The definition of a symbol the reader made, as the class of its type (a
+// symbol of a type with a definition has one of that type's class).
+template <typename T>
+T &definitionAs(const TimelineSymbol &symbol)
+{
+    return static_cast<T &>(*static_cast<const clsSymbolData &>(symbol).PropertyData());
+}
+
 // Lays texts out with the project's fonts when their sizes are first asked for.
 class FontAdminTextSizer : public TextSizer {
 public:
@@ -817,11 +826,16 @@ void ProjectReader::sizeText(clsPropertyText &text) const
 
 void ProjectReader::readTextFont(clsPropertyText &text) const
 {
-    if (!IsFontAvailable(text.FontName())) {
-        MsgBox(QStringLiteral("「") + text.FontName() + QStringLiteral("」が見つかりません。\r\n「") + m_defaultFont
-                   + QStringLiteral("」へ変更します。"),
-               Msg::Exclamation);
-        text.setFontName(m_defaultFont);
+    // (most texts have the face of the text before, which was there)
+    if (const QString face = text.FontName(); face != m_availableFont) {
+        if (IsFontAvailable(face)) {
+            m_availableFont = face;
+        } else {
+            MsgBox(QStringLiteral("「") + face + QStringLiteral("」が見つかりません。\r\n「") + m_defaultFont
+                       + QStringLiteral("」へ変更します。"),
+                   Msg::Exclamation);
+            text.setFontName(m_defaultFont);
+        }
     }
     fontAdmin->SetOutLine(text);
     if (versionCode < kTextLinkRowGate)
@@ -863,14 +877,13 @@ void ProjectReader::readSymbols(clsCSV &csv)
     checkFolderNesting(*symbols, [](const std::shared_ptr<TimelineSymbol> &s) {
         if (s->eType() != SymbolTypeCode::SymbolFolder)
             return -1;
-        auto folder = AsSymbolData(s)->PropertyAs<clsPropertySymbolFolder>();
-        return folder ? folder->LayerCount() : -1;
+        return definitionAs<clsPropertySymbolFolder>(*s).LayerCount();
     });
     PhaseProgress folders(symbols->Count());
     for (qint32 i = 1; i <= symbols->Count(); ++i) {
         folders.step(i);
         if (symbols->Item(i)->eType() == SymbolTypeCode::SymbolFolder)
-            i = LinkSymbolFolderChildren(*symbols, i + 1, AsSymbolData(symbols->Item(i)));
+            i = LinkSymbolFolderChildren(*symbols, i + 1, std::static_pointer_cast<clsSymbolData>(symbols->Item(i)));
     }
 }
 
@@ -911,14 +924,6 @@ SymbolPtr ProjectReader::symbolAt(const QString &cell) const
 }
 
 namespace {
-
-// The definition of a symbol the reader made, as the class of its type (a
-// symbol of a type with a definition has one of that type's class).
-template <typename T>
-T &definitionAs(const TimelineSymbol &symbol)
-{
-    return static_cast<T &>(*static_cast<const clsSymbolData &>(symbol).PropertyData());
-}
 
 // The link cell at the cursor names no symbol: it is "0" (read from the
 // text's bytes when plain, as most are).

@@ -58,13 +58,21 @@ void clsFontAdmin::addGlyphs(clsFontObject &font, const QString &chars, const QS
 
 void clsFontAdmin::SetOutLine(const clsPropertyText &text)
 {
-    const QString key = MkFontName(text.FontName(), text.FontBold(), text.FontItalic());
-    const std::shared_ptr<clsFontObject> font = CinFontObject(key);
-    if (text.FontName().startsWith(QLatin1Char('_')))
+    // The texts of a project mostly share a face: its font object is kept
+    // from the text before (the objects stay as long as the admin does).
+    const QString face = text.FontName();
+    if (!m_lastFont || face != m_lastFace || text.FontBold() != m_lastBold || text.FontItalic() != m_lastItalic) {
+        m_lastFont = CinFontObject(MkFontName(face, text.FontBold(), text.FontItalic()));
+        m_lastFace = face;
+        m_lastBold = text.FontBold();
+        m_lastItalic = text.FontItalic();
+    }
+    clsFontObject &font = *m_lastFont;
+    if (face.startsWith(QLatin1Char('_')))
         return;
-    addGlyphs(*font, text.InitialText(), text.FontName(), text.FontBold(), text.FontItalic());
+    addGlyphs(font, text.InitialText(), face, text.FontBold(), text.FontItalic());
     if (text.blDynamic())
-        addGlyphs(*font, text.DefineText(), text.FontName(), text.FontBold(), text.FontItalic());
+        addGlyphs(font, text.DefineText(), face, text.FontBold(), text.FontItalic());
 }
 
 void clsFontAdmin::SetAuthorFrame(int i, int frame)

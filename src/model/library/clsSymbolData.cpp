@@ -418,13 +418,21 @@ qint32 takeSymbolType(clsCSV &csv)
         }
         return made;
     }();
+    // A library's symbols mostly come in runs of one type: the type read
+    // last is tried first.
+    thread_local std::size_t last = 0;
     QByteArrayView bytes;
-    if (csv.FieldBytes(bytes))
-        for (const auto &[name, code] : encoded)
-            if (bytes == name) {
-                csv.Right();
-                return code;
-            }
+    if (csv.FieldBytes(bytes) && !encoded.empty()) {
+        if (last >= encoded.size() || bytes != encoded[last].first) {
+            last = 0;
+            while (last < encoded.size() && bytes != encoded[last].first)
+                ++last;
+        }
+        if (last < encoded.size()) {
+            csv.Right();
+            return encoded[last].second;
+        }
+    }
     const qint32 type = SymbolTypeFromText(csv.Value());
     csv.Right();
     return type;
@@ -474,7 +482,11 @@ void clsSymbolData::Load(clsCSV &csv, const QString &folder)
 
 qint32 LinkSymbolFolderChildren(SymbolCollection &symbols, qint32 index, const SymbolPtr &folder)
 {
-    auto definition = folder ? folder->PropertyAs<clsPropertySymbolFolder>() : nullptr;
+    // (a folder's definition is of its type's class: a library of very many
+    // folders is linked without a cast of each)
+    const auto *definition = folder && folder->eType() == SymbolTypeCode::SymbolFolder
+                                 ? static_cast<const clsPropertySymbolFolder *>(folder->PropertyData())
+                                 : nullptr;
     const qint32 count = definition ? definition->LayerCount() : 0;
     // A count beyond the library is a damaged file: the members stop at its end.
     const qint64 last = std::min<qint64>(qint64(index) + count - 1, symbols.Count());
@@ -482,8 +494,9 @@ qint32 LinkSymbolFolderChildren(SymbolCollection &symbols, qint32 index, const S
     while (i <= last) {
         const auto &symbol = symbols.Item(int(i));
         symbol->setParentFolder(folder);
-        if (SymbolPtr nested = AsSymbolData(symbol); nested && nested->eType() == SymbolTypeCode::SymbolFolder)
-            i = LinkSymbolFolderChildren(symbols, qint32(i + 1), nested);
+        if (symbol->eType() == SymbolTypeCode::SymbolFolder)
+            if (SymbolPtr nested = AsSymbolData(symbol))
+                i = LinkSymbolFolderChildren(symbols, qint32(i + 1), nested);
         ++i;
     }
     return qint32(i - 1);
