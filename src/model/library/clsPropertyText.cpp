@@ -8,22 +8,46 @@
 #include "model/timeline/RecordCells.h"
 #include "swf/format/SWFTwips.h"
 
+#include <string>
+
 namespace vantor {
 
 namespace {
 // Files from this version on carry the fit-to-shape cells.
 constexpr qint32 kFitShapeCells = FileVersionCode(0, 6, 3);
 
-// The texts of a project mostly use a few fonts: a name equal to the one
-// read before shares its string, so a library of many texts holds each name
-// about once.
-QString sharedFontName(const QString &name)
-{
-    thread_local QString last;
-    if (name != last)
-        last = name;
-    return last;
-}
+// The texts of a project mostly use a few fonts, and a text is often
+// followed by others of the same text: a cell of the same bytes as the
+// same cell of the record before holds the same text and shares its string
+// (decoded once), so a library of many texts holds each about once. Any
+// other plain cell is its bytes, any other cell the table's reading.
+class RepeatedCell {
+public:
+    QString take(clsCSV &csv)
+    {
+        QByteArrayView bytes;
+        const bool read = csv.FieldBytes(bytes);
+        if (read && m_known && bytes == QByteArrayView(m_bytes.data(), qsizetype(m_bytes.size()))) {
+            csv.Right();
+            return m_text;
+        }
+        QLatin1StringView plain;
+        const QString text = csv.PlainText(plain) ? (plain.isEmpty() ? QString() : QString(plain)) : csv.Value();
+        csv.Right();
+        if (text != m_text)
+            m_text = text;
+        m_known = read;
+        if (read)
+            m_bytes.assign(bytes.data(), std::size_t(bytes.size()));
+        return m_text;
+    }
+
+private:
+    std::string m_bytes;
+    QString m_text;
+    bool m_known = false;
+};
+
 } // namespace
 
 clsPropertyText::clsPropertyText() : m_fontName(GetDefaultFont()) {}
@@ -189,9 +213,10 @@ void clsPropertyText::Load(clsCSV &csv)
 {
     using namespace record;
     settleSize();
-    m_initialText = librarycells::take(csv);
+    thread_local RepeatedCell initialText, fontName;
+    m_initialText = initialText.take(csv);
     m_defineText = librarycells::take(csv);
-    m_fontName = sharedFontName(take(csv));
+    m_fontName = fontName.take(csv);
     // The numbers and flags in turn, each run through one reader.
     {
         CsvCellReader cells(csv);
