@@ -96,6 +96,9 @@ namespace {
 // The gate of the text symbols' link row.
 constexpr qint32 kTextLinkRowGate = FileVersionGate::V0_6_3;
 
+// The library's rows a reader gives up to the table at once.
+constexpr qint32 kRowsReleasedAtOnce = 64;
+
 bool isCompressedName(const QString &path)
 {
     return GetFileExtension(path).compare(QLatin1String("vpjz"), Qt::CaseInsensitive) == 0;
@@ -865,8 +868,11 @@ void ProjectReader::readSymbols(clsCSV &csv)
         auto symbol = NewSymbolData();
         symbol->setIndex(i);
         symbol->Load(csv, folder);
-        // What is read is held by the symbol now: the table need not keep it too.
-        csv.ReleaseRowsAbove(csv.Y());
+        // What is read is held by the symbol now: the table need not keep it
+        // too (given up some rows at a time: the table gives memory back in
+        // steps far larger).
+        if (i % kRowsReleasedAtOnce == 0 || i == n)
+            csv.ReleaseRowsAbove(csv.Y());
         if (SymbolTypeCode::HasMediumFile(symbol->eType()))
             checkMedium(*symbol);
         else if (symbol->eType() == SymbolTypeCode::Text && !m_import)
@@ -938,6 +944,7 @@ bool namesNoSymbol(const clsCSV &csv)
 
 void ProjectReader::readLinkRows(clsCSV &csv)
 {
+    // (the rows left are given up with the first timeline's)
     PhaseProgress progress(symbols->Count());
     qint32 i = 0;
     for (const auto &entry : *symbols) {
@@ -998,7 +1005,8 @@ void ProjectReader::readLinkRows(clsCSV &csv)
         default:
             break;
         }
-        csv.ReleaseRowsAbove(csv.Y());
+        if (i % kRowsReleasedAtOnce == 0)
+            csv.ReleaseRowsAbove(csv.Y());
     }
 }
 
