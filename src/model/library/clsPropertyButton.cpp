@@ -202,11 +202,15 @@ void clsPropertyButton::Load(clsCSV &csv)
 {
     using namespace record;
     takeName(csv, m_name);
-    m_autoHitTest = takeBool(csv);
-    if (librarycells::atEmpty(csv))
-        return;
-    m_scale9.setOn(takeBool(csv));
-    m_scale9.setRect(LoadScale9Cells(csv));
+    {
+        // The flags and the rectangle in turn through one reader.
+        CsvCellReader cells(csv);
+        m_autoHitTest = cells.boolean();
+        if (cells.atEmpty())
+            return;
+        m_scale9.setOn(cells.boolean());
+        m_scale9.setRect(LoadScale9Cells(cells));
+    }
     if (ProjectFileVersion() >= kStateMatrixCells) {
         LoadMatrix(csv, &States::down);
         LoadMatrix(csv, &States::over);

@@ -26,8 +26,9 @@ void clsPropertyMovieEmp::Save(clsCSV &csv) const
 void clsPropertyMovieEmp::Load(clsCSV &csv)
 {
     takeName(csv, m_name);
-    m_width = record::takeInt(csv);
-    m_height = record::takeInt(csv);
+    CsvCellReader cells(csv);
+    m_width = cells.integer();
+    m_height = cells.integer();
 }
 
 } // namespace vantor

@@ -144,14 +144,16 @@ void clsPropertySprite::Load(clsCSV &csv)
 {
     using namespace record;
     takeName(csv, m_name);
-    m_width = takeInt(csv);
-    m_height = takeInt(csv);
-    m_baseX = takeInt(csv);
-    m_baseY = takeInt(csv);
-    if (librarycells::atEmpty(csv))
+    // The numbers and flags in turn through one reader.
+    CsvCellReader cells(csv);
+    m_width = cells.integer();
+    m_height = cells.integer();
+    m_baseX = cells.integer();
+    m_baseY = cells.integer();
+    if (cells.atEmpty())
         return;
-    m_scale9.setOn(takeBool(csv));
-    m_scale9.setRect(LoadScale9Cells(csv));
+    m_scale9.setOn(cells.boolean());
+    m_scale9.setRect(LoadScale9Cells(cells));
 }
 
 } // namespace vantor

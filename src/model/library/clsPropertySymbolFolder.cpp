@@ -26,8 +26,9 @@ void clsPropertySymbolFolder::Save(clsCSV &csv) const
 void clsPropertySymbolFolder::Load(clsCSV &csv)
 {
     takeName(csv, m_name);
-    m_count = record::takeInt(csv);
-    m_expand = record::takeBool(csv);
+    CsvCellReader cells(csv);
+    m_count = cells.integer();
+    m_expand = cells.boolean();
 }
 
 } // namespace vantor
