@@ -404,6 +404,19 @@ bool clsCSV::plainCellBytes(QByteArrayView &bytes) const
     return true;
 }
 
+bool clsCSV::PlainText(QLatin1StringView &text) const
+{
+    const char *b, *e;
+    if (!readFieldBytes(b, e))
+        return false;
+    const char quote = char(m_quoteCode);
+    for (const char *q = b; q < e; ++q)
+        if (*q == quote || !isPlainByte(uchar(*q)))
+            return false;
+    text = QLatin1StringView(b, e - b);
+    return true;
+}
+
 bool clsCSV::plainIntegerOfCell(qint32 &value) const
 {
     QByteArrayView bytes;

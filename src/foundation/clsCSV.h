@@ -58,6 +58,24 @@ public:
     // other cell.
     inline bool PlainInteger(qint32 &value) const;
     inline bool PlainBoolean(bool &value) const;
+    // The cell under the cursor when it is a field of a row as read from a
+    // text with no quote and only bytes that are their own characters (the
+    // ASCII a name or a word is made of): its bytes, which are its text, read
+    // without making a string of them ("" for an empty field); false for any
+    // other cell (past the row's end, owned, quoted, or of other bytes),
+    // which Value reads.
+    bool PlainText(QLatin1StringView &text) const;
+    // The bytes of the cell under the cursor as the text holds them (its
+    // quotes, if any, among them) when it is a field of a row as read from
+    // a text; false for any other cell.
+    bool FieldBytes(QByteArrayView &bytes) const
+    {
+        const char *b, *e;
+        if (!readFieldBytes(b, e))
+            return false;
+        bytes = QByteArrayView(b, e - b);
+        return true;
+    }
     // Steps over the `cells` cells from the cursor on when they are fields
     // of a row as read from a text whose bytes, separators between them,
     // are `bytes` (which hold no quote); false, the cursor where it was,

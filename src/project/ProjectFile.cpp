@@ -18,6 +18,7 @@
 #include "media/sound/SoundFacts.h"
 #include "media/sound/SoundWorkFiles.h"
 #include "model/library/LoopReport.h"
+#include "model/library/LibraryCells.h"
 #include "model/library/clsFontAdmin.h"
 #include "model/library/clsPropertyBmp.h"
 #include "model/library/clsPropertyButton.h"
@@ -94,6 +95,9 @@ namespace {
 
 // The gate of the text symbols' link row.
 constexpr qint32 kTextLinkRowGate = FileVersionGate::V0_6_3;
+
+// The library's rows a reader gives up to the table at once.
+constexpr qint32 kRowsReleasedAtOnce = 64;
 
 bool isCompressedName(const QString &path)
 {
@@ -500,6 +504,7 @@ private:
     void checkMedium(clsSymbolData &symbol) const;
     bool rereadMedium(clsSymbolData &symbol) const;
     void readTextFont(clsPropertyText &text) const;
+    void sizeText(clsPropertyText &text) const;
     void readLinkRows(clsCSV &csv);
     SymbolPtr symbolAt(const QString &cell) const;
     std::shared_ptr<LayerCollection> readTimeline(clsCSV &csv) const;
@@ -518,6 +523,8 @@ private:
     bool m_import;
     bool m_keepMainText;
     QString m_defaultFont;
+    std::shared_ptr<const TextSizer> m_textSizer;
+    mutable std::optional<QString> m_availableFont; // the face of the text read last, when it was there
     mutable ReaderProgress m_soundProgress;
     // The stand-in symbols of the layers that place no library symbol (the
     // background, label, action and folder layers), one of each kind for
@@ -787,17 +794,55 @@ void ProjectReader::checkMedium(clsSymbolData &symbol) const
     }
 }
 
+namespace {
+
+// The definition of a symbol the reader made, as the class of its type (a
+// symbol of a type with a definition has one of that type's class).
+template <typename T>
+T &definitionAs(const TimelineSymbol &symbol)
+{
+    return static_cast<T &>(*static_cast<const clsSymbolData &>(symbol).PropertyData());
+}
+
+// Lays texts out with the project's fonts when their sizes are first asked for.
+class FontAdminTextSizer : public TextSizer {
+public:
+    explicit FontAdminTextSizer(std::shared_ptr<clsFontAdmin> fonts) : m_fonts(std::move(fonts)) {}
+    void SetTextSize(clsPropertyText &text) const override { vantor::SetTextSize(*m_fonts, text); }
+
+private:
+    std::shared_ptr<clsFontAdmin> m_fonts;
+};
+
+} // namespace
+
+// A text laid along a shape takes the shape's size now (the shape may be
+// changed before the size is asked for); any other is laid out with its
+// font when its size is first asked for, which gives the same size.
+void ProjectReader::sizeText(clsPropertyText &text) const
+{
+    if (text.FitShapeSymbol())
+        SetTextSize(*fontAdmin, text);
+    else
+        text.SizeWhenAsked(m_textSizer);
+}
+
 void ProjectReader::readTextFont(clsPropertyText &text) const
 {
-    if (!IsFontAvailable(text.FontName())) {
-        MsgBox(QStringLiteral("「") + text.FontName() + QStringLiteral("」が見つかりません。\r\n「") + m_defaultFont
-                   + QStringLiteral("」へ変更します。"),
-               Msg::Exclamation);
-        text.setFontName(m_defaultFont);
+    // (most texts have the face of the text before, which was there)
+    if (const QString face = text.FontName(); face != m_availableFont) {
+        if (IsFontAvailable(face)) {
+            m_availableFont = face;
+        } else {
+            MsgBox(QStringLiteral("「") + face + QStringLiteral("」が見つかりません。\r\n「") + m_defaultFont
+                       + QStringLiteral("」へ変更します。"),
+                   Msg::Exclamation);
+            text.setFontName(m_defaultFont);
+        }
     }
     fontAdmin->SetOutLine(text);
     if (versionCode < kTextLinkRowGate)
-        SetTextSize(*fontAdmin, text);
+        sizeText(text);
 }
 
 void ProjectReader::readSymbols(clsCSV &csv)
@@ -806,6 +851,7 @@ void ProjectReader::readSymbols(clsCSV &csv)
     if (!m_import) {
         fontAdmin = std::make_shared<clsFontAdmin>();
         fontAdmin->setblSJis(swfVersion < 5);
+        m_textSizer = std::make_shared<FontAdminTextSizer>(fontAdmin);
     }
     if (FontNameList().isEmpty())
         LoadFontNameList();
@@ -822,26 +868,28 @@ void ProjectReader::readSymbols(clsCSV &csv)
         auto symbol = NewSymbolData();
         symbol->setIndex(i);
         symbol->Load(csv, folder);
-        // What is read is held by the symbol now: the table need not keep it too.
-        csv.ReleaseRowsAbove(csv.Y());
+        // What is read is held by the symbol now: the table need not keep it
+        // too (given up some rows at a time: the table gives memory back in
+        // steps far larger).
+        if (i % kRowsReleasedAtOnce == 0 || i == n)
+            csv.ReleaseRowsAbove(csv.Y());
         if (SymbolTypeCode::HasMediumFile(symbol->eType()))
             checkMedium(*symbol);
         else if (symbol->eType() == SymbolTypeCode::Text && !m_import)
-            readTextFont(*symbol->PropertyAs<clsPropertyText>());
+            readTextFont(static_cast<clsPropertyText &>(*symbol->PropertyData()));
         symbols->Add(symbol);
     }
 
     checkFolderNesting(*symbols, [](const std::shared_ptr<TimelineSymbol> &s) {
         if (s->eType() != SymbolTypeCode::SymbolFolder)
             return -1;
-        auto folder = AsSymbolData(s)->PropertyAs<clsPropertySymbolFolder>();
-        return folder ? folder->LayerCount() : -1;
+        return definitionAs<clsPropertySymbolFolder>(*s).LayerCount();
     });
     PhaseProgress folders(symbols->Count());
     for (qint32 i = 1; i <= symbols->Count(); ++i) {
         folders.step(i);
         if (symbols->Item(i)->eType() == SymbolTypeCode::SymbolFolder)
-            i = LinkSymbolFolderChildren(*symbols, i + 1, AsSymbolData(symbols->Item(i)));
+            i = LinkSymbolFolderChildren(*symbols, i + 1, std::static_pointer_cast<clsSymbolData>(symbols->Item(i)));
     }
 }
 
@@ -881,8 +929,22 @@ SymbolPtr ProjectReader::symbolAt(const QString &cell) const
     return AsSymbolData(symbols->Item(position));
 }
 
+namespace {
+
+// The link cell at the cursor names no symbol: it is "0" (read from the
+// text's bytes when plain, as most are).
+bool namesNoSymbol(const clsCSV &csv)
+{
+    if (QLatin1StringView plain; csv.PlainText(plain))
+        return plain == QLatin1StringView("0");
+    return csv.Value() == QLatin1StringView("0");
+}
+
+} // namespace
+
 void ProjectReader::readLinkRows(clsCSV &csv)
 {
+    // (the rows left are given up with the first timeline's)
     PhaseProgress progress(symbols->Count());
     qint32 i = 0;
     for (const auto &entry : *symbols) {
@@ -892,38 +954,36 @@ void ProjectReader::readLinkRows(clsCSV &csv)
         if (type != SymbolTypeCode::Text && type != SymbolTypeCode::Vector && type != SymbolTypeCode::Button
             && type != SymbolTypeCode::Koma)
             continue;
-        const SymbolPtr symbol = AsSymbolData(entry);
-        const QString zero = QStringLiteral("0");
         switch (type) {
         case SymbolTypeCode::Text: {
             if (versionCode < kTextLinkRowGate)
                 break;
             if (!m_import) {
-                auto text = symbol->PropertyAs<clsPropertyText>();
-                if (csv.Value() != zero)
-                    text->setFitShapeSymbol(symbolAt(csv.Value()));
+                auto &text = definitionAs<clsPropertyText>(*entry);
+                if (!namesNoSymbol(csv))
+                    text.setFitShapeSymbol(symbolAt(csv.Value()));
                 csv.CrLf();
-                SetTextSize(*fontAdmin, *text);
+                sizeText(text);
             } else {
                 csv.CrLf();
             }
             break;
         }
         case SymbolTypeCode::Vector:
-            if (csv.Value() != zero)
-                symbol->PropertyAs<clsPropertyVector>()->setMorphSymbol(symbolAt(csv.Value()));
+            if (!namesNoSymbol(csv))
+                definitionAs<clsPropertyVector>(*entry).setMorphSymbol(symbolAt(csv.Value()));
             csv.CrLf();
             break;
         case SymbolTypeCode::Button: {
-            auto button = symbol->PropertyAs<clsPropertyButton>();
+            auto &button = definitionAs<clsPropertyButton>(*entry);
             using Setter = void (clsPropertyButton::*)(const std::shared_ptr<TimelineSymbol> &);
             const Setter setters[] = {&clsPropertyButton::setHitTestSymbol, &clsPropertyButton::setDownSymbol,
                                       &clsPropertyButton::setOverSymbol, &clsPropertyButton::setUpSymbol};
             for (std::size_t k = 0; k < std::size(setters); ++k) {
                 if (k > 0)
                     csv.Right();
-                if (csv.Value() != zero)
-                    (button.get()->*setters[k])(symbolAt(csv.Value()));
+                if (!namesNoSymbol(csv))
+                    (button.*setters[k])(symbolAt(csv.Value()));
             }
             csv.CrLf();
             break;
@@ -931,21 +991,22 @@ void ProjectReader::readLinkRows(clsCSV &csv)
         case SymbolTypeCode::Koma: {
             // A sequence without pictures is given no list of them.
             std::shared_ptr<SymbolCollection> frames;
-            for (; !csv.Value().isEmpty(); csv.Right()) {
+            for (; !librarycells::atEmpty(csv); csv.Right()) {
                 if (!frames)
                     frames = std::make_shared<SymbolCollection>();
                 frames->Add(symbolAt(csv.Value()));
             }
             csv.CrLf();
-            auto koma = symbol->PropertyAs<clsPropertyKoma>();
-            koma->setKomas(frames);
-            koma->SetSize();
+            auto &koma = definitionAs<clsPropertyKoma>(*entry);
+            koma.setKomas(frames);
+            koma.SetSize();
             break;
         }
         default:
             break;
         }
-        csv.ReleaseRowsAbove(csv.Y());
+        if (i % kRowsReleasedAtOnce == 0)
+            csv.ReleaseRowsAbove(csv.Y());
     }
 }
 
@@ -1072,25 +1133,25 @@ void ProjectReader::checkContainment() const
         if (type != SymbolTypeCode::Sprite && type != SymbolTypeCode::Button && type != SymbolTypeCode::Koma
             && type != SymbolTypeCode::Vector && type != SymbolTypeCode::Text)
             continue;
-        const SymbolPtr symbol = AsSymbolData(symbols->Item(i));
-        if (auto sprite = symbol->PropertyAs<clsPropertySprite>()) {
-            if (const LayerCollection *layers = sprite->layersIfMade())
+        const TimelineSymbol &symbol = *symbols->Item(i);
+        if (type == SymbolTypeCode::Sprite) {
+            if (const LayerCollection *layers = definitionAs<clsPropertySprite>(symbol).layersIfMade())
                 for (const auto &layer : *layers)
                     add(layer->SymbolData());
-        } else if (auto button = symbol->PropertyAs<clsPropertyButton>()) {
-            add(button->HitTestSymbol());
-            add(button->DownSymbol());
-            add(button->OverSymbol());
-            add(button->UpSymbol());
-        } else if (auto koma = symbol->PropertyAs<clsPropertyKoma>()) {
-            for (const auto &frame : *koma)
+        } else if (type == SymbolTypeCode::Button) {
+            const auto &button = definitionAs<clsPropertyButton>(symbol);
+            add(button.HitTestSymbol());
+            add(button.DownSymbol());
+            add(button.OverSymbol());
+            add(button.UpSymbol());
+        } else if (type == SymbolTypeCode::Koma) {
+            for (const auto &frame : definitionAs<clsPropertyKoma>(symbol))
                 add(frame);
-        } else if (auto vector = symbol->PropertyAs<clsPropertyVector>()) {
-            if (!isVector(vector->MorphSymbol()))
-                invalid(QStringLiteral("「%1」のモーフィング先がベクタ画像ではありません。").arg(symbol->Value()));
-        } else if (auto text = symbol->PropertyAs<clsPropertyText>()) {
-            if (!isVector(text->FitShapeSymbol()))
-                invalid(QStringLiteral("「%1」のフィット図形がベクタ画像ではありません。").arg(symbol->Value()));
+        } else if (type == SymbolTypeCode::Vector) {
+            if (!isVector(definitionAs<clsPropertyVector>(symbol).MorphSymbol()))
+                invalid(QStringLiteral("「%1」のモーフィング先がベクタ画像ではありません。").arg(symbol.Value()));
+        } else if (!isVector(definitionAs<clsPropertyText>(symbol).FitShapeSymbol())) {
+            invalid(QStringLiteral("「%1」のフィット図形がベクタ画像ではありません。").arg(symbol.Value()));
         }
     }
     if (first.empty())
@@ -1163,7 +1224,7 @@ void ProjectReader::readRows(clsCSV &csv)
         sprites.step(++i);
         if (entry->eType() != SymbolTypeCode::Sprite)
             continue;
-        auto sprite = AsSymbolData(entry)->PropertyAs<clsPropertySprite>();
+        auto sprite = &definitionAs<clsPropertySprite>(*entry);
         // A timeline without layers is given no collection of them.
         std::shared_ptr<LayerCollection> timeline = readTimeline(csv);
         sprite->setColLayer(timeline->isEmpty() ? nullptr : std::move(timeline));

@@ -1,5 +1,7 @@
 #include "model/library/CompactName.h"
 
+#include "foundation/clsCSV.h"
+
 #include <cstring>
 
 namespace vantor {
@@ -33,6 +35,29 @@ CompactName &CompactName::operator=(const QString &text)
 {
     assign(text);
     return *this;
+}
+
+CompactName &CompactName::operator=(QLatin1StringView text)
+{
+    const qsizetype n = text.size();
+    if (n > kLatin1Room) {
+        assign(QString(text));
+        return *this;
+    }
+    release();
+    clearInline();
+    std::memcpy(m_raw, text.data(), std::size_t(n));
+    m_raw[kTag] = static_cast<unsigned char>(kInline | n);
+    return *this;
+}
+
+void takeName(clsCSV &csv, CompactName &name)
+{
+    if (QLatin1StringView plain; csv.PlainText(plain))
+        name = plain;
+    else
+        name = csv.Value();
+    csv.Right();
 }
 
 QString *CompactName::keptText() const

@@ -10,6 +10,8 @@
 
 namespace vantor {
 
+class clsCSV;
+
 class CompactName {
 public:
     CompactName() { clearInline(); }
@@ -18,6 +20,8 @@ public:
     ~CompactName();
 
     CompactName &operator=(const QString &text);
+    // The same name from its Latin-1 characters, without a QString on the way.
+    CompactName &operator=(QLatin1StringView text);
     // The name as set (an empty one as the null text).
     QString text() const;
     bool isEmpty() const;
@@ -41,5 +45,9 @@ private:
 
     alignas(QString *) unsigned char m_raw[kBytes];
 };
+
+// The name cell at the cursor of a record, one step right after it: a
+// library's million names ("symbol12") are read from the table's bytes.
+void takeName(clsCSV &csv, CompactName &name);
 
 } // namespace vantor

@@ -5,6 +5,7 @@
 #include <atomic>
 #include <cstdint>
 #include <new>
+#include <thread>
 
 namespace vantor {
 
@@ -14,6 +15,21 @@ namespace {
 // block's address alone.
 constexpr std::size_t kSlabBytes = std::size_t(1) << 20;
 constexpr std::size_t kHeaderBytes = 64;
+
+// The pool's lock: taken and given once a block, never held long.
+class PoolLock {
+public:
+    explicit PoolLock(std::atomic_flag &busy) : m_busy(busy)
+    {
+        while (m_busy.test_and_set(std::memory_order_acquire))
+            std::this_thread::yield();
+    }
+    ~PoolLock() { m_busy.clear(std::memory_order_release); }
+    Q_DISABLE_COPY_MOVE(PoolLock)
+
+private:
+    std::atomic_flag &m_busy;
+};
 
 std::atomic<std::size_t> filled{0};
 
@@ -68,7 +84,7 @@ void LibraryBlockPool::unlink(Slab *slab)
 
 void *LibraryBlockPool::take()
 {
-    const std::lock_guard<std::mutex> lock(m_mutex);
+    const PoolLock lock(m_busy);
     Slab *slab = m_open ? m_open : newSlab();
     void *block;
     if (slab->freed) {
@@ -89,7 +105,7 @@ void LibraryBlockPool::give(void *block)
 {
     if (!block)
         return;
-    const std::lock_guard<std::mutex> lock(m_mutex);
+    const PoolLock lock(m_busy);
     auto *slab = reinterpret_cast<Slab *>(reinterpret_cast<std::uintptr_t>(block) & ~(kSlabBytes - 1));
     const bool wasFull = !slab->freed && slab->unused == slab->end;
     *static_cast<void **>(block) = slab->freed;

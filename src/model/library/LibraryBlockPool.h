@@ -8,7 +8,7 @@
 #include <QtGlobal>
 
 #include <cstddef>
-#include <mutex>
+#include <atomic>
 
 namespace vantor {
 
@@ -36,7 +36,7 @@ private:
     void unlink(Slab *slab);
 
     const std::size_t m_blockBytes;
-    std::mutex m_mutex;
+    std::atomic_flag m_busy = ATOMIC_FLAG_INIT;
     Slab *m_open = nullptr; // the slabs with a free slot, most recent first
 };
 

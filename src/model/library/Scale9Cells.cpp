@@ -14,11 +14,17 @@ void SaveScale9Cells(clsCSV &csv, const RECT &rect)
 
 RECT LoadScale9Cells(clsCSV &csv)
 {
+    CsvCellReader cells(csv);
+    return LoadScale9Cells(cells);
+}
+
+RECT LoadScale9Cells(CsvCellReader &cells)
+{
     RECT r;
-    r.left = record::takeInt(csv);
-    r.right = record::takeInt(csv);
-    r.top = record::takeInt(csv);
-    r.bottom = record::takeInt(csv);
+    r.left = cells.integer();
+    r.right = cells.integer();
+    r.top = cells.integer();
+    r.bottom = cells.integer();
     return r;
 }
 

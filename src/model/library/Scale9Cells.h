@@ -6,8 +6,11 @@
 namespace vantor {
 
 class clsCSV;
+class CsvCellReader;
 
 void SaveScale9Cells(clsCSV &csv, const RECT &rect);
 RECT LoadScale9Cells(clsCSV &csv);
+// The same cells in turn of a record being read.
+RECT LoadScale9Cells(CsvCellReader &cells);
 
 } // namespace vantor

@@ -4,6 +4,8 @@
 #include "model/library/clsPropertyText.h"
 #include "swf/clsSWFTagDefineFont.h"
 
+#include <optional>
+
 namespace vantor {
 
 void clsFontAdmin::setblSJis(bool v)
@@ -41,25 +43,36 @@ std::shared_ptr<clsFontObject> clsFontAdmin::CinFontObject(const QString &key)
 
 void clsFontAdmin::addGlyphs(clsFontObject &font, const QString &chars, const QString &face, bool bold, bool italic)
 {
-    const CharFontDescription desc = MakeFontDescription(face, 1024, bold, italic);
+    // Most texts of a project add no glyph: the face is described for the first one missing.
+    std::optional<CharFontDescription> desc;
     for (const QChar c : chars) {
-        if (c == QLatin1Char('\r') || c == QLatin1Char('\n') || font.GetFontIndex(QString(c)) > 0)
+        if (c == QLatin1Char('\r') || c == QLatin1Char('\n') || font.GetFontIndex(c) > 0)
             continue;
+        if (!desc)
+            desc = MakeFontDescription(face, 1024, bold, italic);
         CharOutline outline;
-        GetCharOutline(outline, QString(c), desc, !font.blSJis());
+        GetCharOutline(outline, QString(c), *desc, !font.blSJis());
         font.AddGlyph(QString(c), outline);
     }
 }
 
 void clsFontAdmin::SetOutLine(const clsPropertyText &text)
 {
-    const QString key = MkFontName(text.FontName(), text.FontBold(), text.FontItalic());
-    const std::shared_ptr<clsFontObject> font = CinFontObject(key);
-    if (text.FontName().startsWith(QLatin1Char('_')))
+    // The texts of a project mostly share a face: its font object is kept
+    // from the text before (the objects stay as long as the admin does).
+    const QString face = text.FontName();
+    if (!m_lastFont || face != m_lastFace || text.FontBold() != m_lastBold || text.FontItalic() != m_lastItalic) {
+        m_lastFont = CinFontObject(MkFontName(face, text.FontBold(), text.FontItalic()));
+        m_lastFace = face;
+        m_lastBold = text.FontBold();
+        m_lastItalic = text.FontItalic();
+    }
+    clsFontObject &font = *m_lastFont;
+    if (face.startsWith(QLatin1Char('_')))
         return;
-    addGlyphs(*font, text.InitialText(), text.FontName(), text.FontBold(), text.FontItalic());
+    addGlyphs(font, text.InitialText(), face, text.FontBold(), text.FontItalic());
     if (text.blDynamic())
-        addGlyphs(*font, text.DefineText(), text.FontName(), text.FontBold(), text.FontItalic());
+        addGlyphs(font, text.DefineText(), face, text.FontBold(), text.FontItalic());
 }
 
 void clsFontAdmin::SetAuthorFrame(int i, int frame)

@@ -12,6 +12,10 @@ class clsPropertyText;
 
 class clsFontAdmin : public SWFFontSource {
 public:
+    clsFontAdmin() = default;
+    // (it keeps the font object it met last)
+    Q_DISABLE_COPY_MOVE(clsFontAdmin)
+
     int FontCount() const override { return m_fonts.Count(); }
     QString FontName(int i) const override { return m_fonts.Item(i)->FontName; }
     const std::shared_ptr<clsFontObject> &FontObject(int i) const { return m_fonts.Item(i); }
@@ -41,6 +45,11 @@ private:
 
     Collection<std::shared_ptr<clsFontObject>> m_fonts;
     bool m_sjis = false;
+    // The face and style SetOutLine met last, and their font object.
+    std::shared_ptr<clsFontObject> m_lastFont;
+    QString m_lastFace;
+    bool m_lastBold = false;
+    bool m_lastItalic = false;
 };
 
 } // namespace vantor

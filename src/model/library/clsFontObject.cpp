@@ -34,7 +34,7 @@ int clsFontObject::GetFontIndex(const QString &character) const
 {
     if (character.isEmpty())
         return 0;
-    return int(m_map.indexOf(character.at(0))) + 1;
+    return GetFontIndex(character.at(0));
 }
 
 void clsFontObject::setblSJis(bool v)

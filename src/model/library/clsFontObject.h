@@ -31,6 +31,7 @@ public:
 
     // 1-based position of the character in FontMap, 0 when absent.
     int GetFontIndex(const QString &character) const;
+    int GetFontIndex(QChar character) const { return int(m_map.indexOf(character)) + 1; }
 
     // Adds the glyph of a character from its outline, in code order.
     void AddGlyph(const QString &character, const CharOutline &outline);

@@ -1,5 +1,6 @@
 #include "model/library/clsPropertyButton.h"
 
+#include "model/library/LibraryCells.h"
 #include "model/library/LoopWalk.h"
 #include "model/library/Scale9Cells.h"
 #include "model/library/clsPropertySprite.h"
@@ -200,12 +201,16 @@ void clsPropertyButton::Save(clsCSV &csv) const
 void clsPropertyButton::Load(clsCSV &csv)
 {
     using namespace record;
-    m_name = take(csv);
-    m_autoHitTest = takeBool(csv);
-    if (atEmptyCell(csv))
-        return;
-    m_scale9.setOn(takeBool(csv));
-    m_scale9.setRect(LoadScale9Cells(csv));
+    takeName(csv, m_name);
+    {
+        // The flags and the rectangle in turn through one reader.
+        CsvCellReader cells(csv);
+        m_autoHitTest = cells.boolean();
+        if (cells.atEmpty())
+            return;
+        m_scale9.setOn(cells.boolean());
+        m_scale9.setRect(LoadScale9Cells(cells));
+    }
     if (ProjectFileVersion() >= kStateMatrixCells) {
         LoadMatrix(csv, &States::down);
         LoadMatrix(csv, &States::over);

@@ -96,8 +96,7 @@ void clsPropertyKoma::Save(clsCSV &csv) const
 
 void clsPropertyKoma::Load(clsCSV &csv)
 {
-    m_name = csv.Value();
-    csv.Right();
+    takeName(csv, m_name);
     // The count is the record's last cell: the cursor stays on it.
     setDispCount(record::peekInt(csv));
 }

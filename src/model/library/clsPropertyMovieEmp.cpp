@@ -25,9 +25,10 @@ void clsPropertyMovieEmp::Save(clsCSV &csv) const
 
 void clsPropertyMovieEmp::Load(clsCSV &csv)
 {
-    m_name = record::take(csv);
-    m_width = record::takeInt(csv);
-    m_height = record::takeInt(csv);
+    takeName(csv, m_name);
+    CsvCellReader cells(csv);
+    m_width = cells.integer();
+    m_height = cells.integer();
 }
 
 } // namespace vantor

@@ -1,4 +1,5 @@
 #include "model/library/clsPropertySprite.h"
+#include "model/library/LibraryCells.h"
 #include "model/library/SymbolPreviewFile.h"
 
 #include "foundation/AppFolder.h"
@@ -142,15 +143,17 @@ void clsPropertySprite::Save(clsCSV &csv) const
 void clsPropertySprite::Load(clsCSV &csv)
 {
     using namespace record;
-    m_name = take(csv);
-    m_width = takeInt(csv);
-    m_height = takeInt(csv);
-    m_baseX = takeInt(csv);
-    m_baseY = takeInt(csv);
-    if (atEmptyCell(csv))
+    takeName(csv, m_name);
+    // The numbers and flags in turn through one reader.
+    CsvCellReader cells(csv);
+    m_width = cells.integer();
+    m_height = cells.integer();
+    m_baseX = cells.integer();
+    m_baseY = cells.integer();
+    if (cells.atEmpty())
         return;
-    m_scale9.setOn(takeBool(csv));
-    m_scale9.setRect(LoadScale9Cells(csv));
+    m_scale9.setOn(cells.boolean());
+    m_scale9.setRect(LoadScale9Cells(cells));
 }
 
 } // namespace vantor

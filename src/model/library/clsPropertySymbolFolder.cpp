@@ -25,9 +25,10 @@ void clsPropertySymbolFolder::Save(clsCSV &csv) const
 
 void clsPropertySymbolFolder::Load(clsCSV &csv)
 {
-    m_name = record::take(csv);
-    m_count = record::takeInt(csv);
-    m_expand = record::takeBool(csv);
+    takeName(csv, m_name);
+    CsvCellReader cells(csv);
+    m_count = cells.integer();
+    m_expand = cells.boolean();
 }
 
 } // namespace vantor

@@ -2,10 +2,13 @@
 
 #include "foundation/SettingKeys.h"
 #include "model/library/CharOutline.h"
+#include "model/library/LibraryCells.h"
 #include "foundation/VBConvert.h"
 #include "model/timeline/ProjectFileVersion.h"
 #include "model/timeline/RecordCells.h"
 #include "swf/format/SWFTwips.h"
+
+#include <string>
 
 namespace vantor {
 
@@ -13,16 +16,38 @@ namespace {
 // Files from this version on carry the fit-to-shape cells.
 constexpr qint32 kFitShapeCells = FileVersionCode(0, 6, 3);
 
-// The texts of a project mostly use a few fonts: a name equal to the one
-// read before shares its string, so a library of many texts holds each name
-// about once.
-QString sharedFontName(const QString &name)
-{
-    thread_local QString last;
-    if (name != last)
-        last = name;
-    return last;
-}
+// The texts of a project mostly use a few fonts, and a text is often
+// followed by others of the same text: a cell of the same bytes as the
+// same cell of the record before holds the same text and shares its string
+// (decoded once), so a library of many texts holds each about once. Any
+// other plain cell is its bytes, any other cell the table's reading.
+class RepeatedCell {
+public:
+    QString take(clsCSV &csv)
+    {
+        QByteArrayView bytes;
+        const bool read = csv.FieldBytes(bytes);
+        if (read && m_known && bytes == QByteArrayView(m_bytes.data(), qsizetype(m_bytes.size()))) {
+            csv.Right();
+            return m_text;
+        }
+        QLatin1StringView plain;
+        const QString text = csv.PlainText(plain) ? (plain.isEmpty() ? QString() : QString(plain)) : csv.Value();
+        csv.Right();
+        if (text != m_text)
+            m_text = text;
+        m_known = read;
+        if (read)
+            m_bytes.assign(bytes.data(), std::size_t(bytes.size()));
+        return m_text;
+    }
+
+private:
+    std::string m_bytes;
+    QString m_text;
+    bool m_known = false;
+};
+
 } // namespace
 
 clsPropertyText::clsPropertyText() : m_fontName(GetDefaultFont()) {}
@@ -33,16 +58,75 @@ clsPropertyText::~clsPropertyText() = default;
 
 QString clsPropertyText::TypeText() const { return QStringLiteral("ﾃｷｽﾄ"); }
 
-void clsPropertyText::setFontCharSpace(float v) { m_fontCharSpace = vb::RoundByFormat(v, QStringLiteral("#0.0")); }
+void clsPropertyText::setFontCharSpace(float v)
+{
+    settleSize();
+    m_fontCharSpace = vb::RoundByFormat(v, QStringLiteral("#0.0"));
+}
 
 qint32 clsPropertyText::FontColor() const { return m_red + m_green * 256 + m_blue * 65536; }
 
 void clsPropertyText::setFontColor(qint32 rgb)
 {
+    settleSize();
     const quint32 v = quint32(rgb);
     m_red = quint8(v & 0xFF);
     m_green = quint8((v >> 8) & 0xFF);
     m_blue = quint8((v >> 16) & 0xFF);
+}
+
+void clsPropertyText::workOutSize() const
+{
+    // Given up first: the sizer sets the size through the setters.
+    const std::shared_ptr<const TextSizer> sizer = std::move(m_sizer);
+    m_sizer.reset();
+    sizer->SetTextSize(const_cast<clsPropertyText &>(*this));
+}
+
+clsPropertyText::Work &clsPropertyText::work()
+{
+    settleSize();
+    if (!m_work)
+        m_work = std::make_shared<Work>();
+    else if (m_work.use_count() > 1)
+        m_work = std::make_shared<Work>(*m_work);
+    return *m_work;
+}
+
+namespace {
+const std::shared_ptr<clsPropertySprite> kNoSprite;
+const std::vector<std::shared_ptr<CharOutline>> kNoOutlines;
+const std::vector<qint32> kNoIndexes;
+} // namespace
+
+const std::shared_ptr<clsPropertySprite> &clsPropertyText::inSprite() const
+{
+    return m_work ? m_work->inSprite : kNoSprite;
+}
+
+void clsPropertyText::setInSprite(const std::shared_ptr<clsPropertySprite> &v)
+{
+    if (v || m_work)
+        work().inSprite = v;
+}
+
+const std::vector<std::shared_ptr<CharOutline>> &clsPropertyText::CharOutlines() const
+{
+    return m_work ? m_work->outlines : kNoOutlines;
+}
+
+void clsPropertyText::setCharOutlines(const std::vector<std::shared_ptr<CharOutline>> &v)
+{
+    if (!v.empty() || m_work)
+        work().outlines = v;
+}
+
+const std::vector<qint32> &clsPropertyText::TextIndexes() const { return m_work ? m_work->textIndexes : kNoIndexes; }
+
+void clsPropertyText::setTextIndexes(const std::vector<qint32> &v)
+{
+    if (!v.empty() || m_work)
+        work().textIndexes = v;
 }
 
 qint32 clsPropertyText::FitShapeIndex() const { return m_fitShape ? m_fitShape->Index() : 0; }
@@ -50,7 +134,9 @@ qint32 clsPropertyText::FitShapeID() const { return m_fitShape ? m_fitShape->ID(
 
 void clsPropertyText::CopyTo(std::shared_ptr<SymbolDefinition> &target) const
 {
+    settleSize();
     auto t = CopyTarget<clsPropertyText>(target);
+    t->settleSize();
     t->m_initialText = m_initialText;
     t->m_fontName = m_fontName;
     t->m_width = m_width;
@@ -85,6 +171,7 @@ void clsPropertyText::CopyTo(std::shared_ptr<SymbolDefinition> &target) const
 void clsPropertyText::Save(clsCSV &csv) const
 {
     using namespace record;
+    settleSize();
     put(csv, m_initialText);
     put(csv, m_defineText);
     put(csv, m_fontName);
@@ -125,75 +212,88 @@ void clsPropertyText::Save(clsCSV &csv) const
 void clsPropertyText::Load(clsCSV &csv)
 {
     using namespace record;
-    m_initialText = take(csv);
-    m_defineText = take(csv);
-    m_fontName = sharedFontName(take(csv));
-    setWidth(takeInt(csv));
-    setHeight(takeInt(csv));
-    setFontSize(takeInt(csv));
-    m_fontLeading = takeSingle(csv);
-    m_fontCharSpace = takeSingle(csv);
-    m_bold = takeBool(csv);
-    m_italic = takeBool(csv);
-    m_red = takeByte(csv);
-    m_green = takeByte(csv);
-    m_blue = takeByte(csv);
-    m_alignment = takeInt(csv);
-    m_autoSize = takeBool(csv);
-    m_dynamic = takeBool(csv);
-    if (m_dynamic) {
-        m_wordWrap = takeBool(csv);
-        m_input = takeBool(csv);
-        m_select = takeBool(csv);
-        m_multiLine = takeBool(csv);
-        m_border = takeBool(csv);
-        m_password = takeBool(csv);
-        m_html = takeBool(csv);
-        m_variableName = take(csv);
+    settleSize();
+    thread_local RepeatedCell initialText, fontName;
+    m_initialText = initialText.take(csv);
+    m_defineText = librarycells::take(csv);
+    m_fontName = fontName.take(csv);
+    // The numbers and flags in turn, each run through one reader.
+    {
+        CsvCellReader cells(csv);
+        setWidth(cells.integer());
+        setHeight(cells.integer());
+        setFontSize(cells.integer());
+        m_fontLeading = cells.single();
+        m_fontCharSpace = cells.single();
+        m_bold = cells.boolean();
+        m_italic = cells.boolean();
+        m_red = cells.byte();
+        m_green = cells.byte();
+        m_blue = cells.byte();
+        m_alignment = cells.integer();
+        m_autoSize = cells.boolean();
+        m_dynamic = cells.boolean();
+        if (m_dynamic) {
+            m_wordWrap = cells.boolean();
+            m_input = cells.boolean();
+            m_select = cells.boolean();
+            m_multiLine = cells.boolean();
+            m_border = cells.boolean();
+            m_password = cells.boolean();
+            m_html = cells.boolean();
+        }
     }
-    if (!atEmptyCell(csv)) {
-        m_flashType = takeBool(csv);
-        m_thickness = takeInt(csv);
-        m_sharpness = takeInt(csv);
+    if (m_dynamic)
+        m_variableName = librarycells::take(csv);
+    CsvCellReader cells(csv);
+    if (!cells.atEmpty()) {
+        m_flashType = cells.boolean();
+        m_thickness = cells.integer();
+        m_sharpness = cells.integer();
     }
     if (ProjectFileVersion() >= kFitShapeCells) {
-        m_fitScaleX = takeSingle(csv);
-        m_fitScaleY = takeSingle(csv);
-        m_fitAngle = takeBool(csv);
-        m_fitEven = takeBool(csv);
-        m_fitOpposite = takeBool(csv);
-        m_basePos = takeInt(csv);
+        m_fitScaleX = cells.single();
+        m_fitScaleY = cells.single();
+        m_fitAngle = cells.boolean();
+        m_fitEven = cells.boolean();
+        m_fitOpposite = cells.boolean();
+        m_basePos = cells.integer();
     }
 }
 
 void clsPropertyText::MakeOutlines()
 {
-    m_outlines.clear();
+    settleSize();
+    if (m_work)
+        work().outlines.clear();
     const CharFontDescription font = MakeFontDescription(m_fontName, m_fontSize * SwfTwipsPerPixel, m_bold, m_italic);
     if (m_initialText.isEmpty()) {
-        m_textIndexes.clear();
+        if (m_work)
+            work().textIndexes.clear();
         return;
     }
-    QString work = m_initialText;
-    work.replace(QLatin1String("\r\n"), QLatin1String("\r"));
-    work.replace(QLatin1Char('\n'), QLatin1Char('\r'));
-    m_textIndexes.assign(std::size_t(work.size()), 0);
-    QList<bool> done(work.size(), false);
-    for (qsizetype i = 0; i < work.size(); ++i) {
-        const QChar c = work.at(i);
+    std::vector<std::shared_ptr<CharOutline>> &outlines = work().outlines;
+    std::vector<qint32> &indexes = work().textIndexes;
+    QString text = m_initialText;
+    text.replace(QLatin1String("\r\n"), QLatin1String("\r"));
+    text.replace(QLatin1Char('\n'), QLatin1Char('\r'));
+    indexes.assign(std::size_t(text.size()), 0);
+    QList<bool> done(text.size(), false);
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
         if (done[i])
             continue;
         if (c == QLatin1Char('\r')) {
-            m_textIndexes[std::size_t(i)] = -1;
+            indexes[std::size_t(i)] = -1;
             continue;
         }
         auto outline = std::make_shared<CharOutline>();
         GetCharOutline(*outline, QString(c), font);
-        const qint32 n = qint32(m_outlines.size());
-        m_outlines.push_back(outline);
-        for (qsizetype j = i; j < work.size(); ++j)
-            if (!done[j] && work.at(j) == c) {
-                m_textIndexes[std::size_t(j)] = n;
+        const qint32 n = qint32(outlines.size());
+        outlines.push_back(outline);
+        for (qsizetype j = i; j < text.size(); ++j)
+            if (!done[j] && text.at(j) == c) {
+                indexes[std::size_t(j)] = n;
                 done[j] = true;
             }
     }

@@ -6,6 +6,7 @@
 // the font administration and the dialogs read it. The glyph outlines are
 // made by the font service (see CharOutlines).
 #include "model/library/SymbolDefinition.h"
+#include "model/library/TextSizer.h"
 #include "model/timeline/SymbolTypeCode.h"
 #include "swf/format/SWFTwips.h"
 
@@ -40,94 +41,238 @@ public:
     QString TypeText() const override;
 
     const QString &FontMap() const { return m_fontMap; }
-    void setFontMap(const QString &v) { m_fontMap = v; }
+    void setFontMap(const QString &v)
+    {
+        settleSize();
+        m_fontMap = v;
+    }
     const QString &InitialText() const { return m_initialText; }
-    void setInitialText(const QString &v) { m_initialText = v; }
+    void setInitialText(const QString &v)
+    {
+        settleSize();
+        m_initialText = v;
+    }
     const QString &DefineText() const { return m_defineText; }
-    void setDefineText(const QString &v) { m_defineText = v; }
+    void setDefineText(const QString &v)
+    {
+        settleSize();
+        m_defineText = v;
+    }
     QString FontName() const override { return m_fontName; }
-    void setFontName(const QString &v) { m_fontName = v; }
+    void setFontName(const QString &v)
+    {
+        settleSize();
+        m_fontName = v;
+    }
     qint32 FontSize() const { return m_fontSize; }
-    void setFontSize(qint32 v) { m_fontSize = InTwipsRange(v); }
+    void setFontSize(qint32 v)
+    {
+        settleSize();
+        m_fontSize = InTwipsRange(v);
+    }
     float FontLeading() const { return m_fontLeading; }
-    void setFontLeading(float v) { m_fontLeading = v; }
+    void setFontLeading(float v)
+    {
+        settleSize();
+        m_fontLeading = v;
+    }
     float FontCharSpace() const { return m_fontCharSpace; }
     // Kept to one decimal place (through the "#0.0" format).
     void setFontCharSpace(float v);
     bool FontBold() const { return m_bold; }
-    void setFontBold(bool v) { m_bold = v; }
+    void setFontBold(bool v)
+    {
+        settleSize();
+        m_bold = v;
+    }
     bool FontItalic() const { return m_italic; }
-    void setFontItalic(bool v) { m_italic = v; }
+    void setFontItalic(bool v)
+    {
+        settleSize();
+        m_italic = v;
+    }
     // 0 left, 1 right, 2 centre.
     qint32 Alignment() const { return m_alignment; }
-    void setAlignment(qint32 v) { m_alignment = v; }
+    void setAlignment(qint32 v)
+    {
+        settleSize();
+        m_alignment = v;
+    }
     // Red + green x 256 + blue x 65536; the highest byte is ignored on set.
     qint32 FontColor() const;
     void setFontColor(qint32 rgb);
     quint8 FontColorRed() const { return m_red; }
-    void setFontColorRed(quint8 v) { m_red = v; }
+    void setFontColorRed(quint8 v)
+    {
+        settleSize();
+        m_red = v;
+    }
     quint8 FontColorGreen() const { return m_green; }
-    void setFontColorGreen(quint8 v) { m_green = v; }
+    void setFontColorGreen(quint8 v)
+    {
+        settleSize();
+        m_green = v;
+    }
     quint8 FontColorBlue() const { return m_blue; }
-    void setFontColorBlue(quint8 v) { m_blue = v; }
-    const std::vector<qint32> &TextIndexes() const { return m_textIndexes; }
-    void setTextIndexes(const std::vector<qint32> &v) { m_textIndexes = v; }
+    void setFontColorBlue(quint8 v)
+    {
+        settleSize();
+        m_blue = v;
+    }
+    const std::vector<qint32> &TextIndexes() const;
+    void setTextIndexes(const std::vector<qint32> &v);
     bool HasSize() const override { return true; }
-    qint32 Width() const override { return m_width; }
-    void setWidth(qint32 v) { m_width = InTwipsRange(v); }
-    qint32 height() const override { return m_height; }
-    void setHeight(qint32 v) { m_height = InTwipsRange(v); }
+    qint32 Width() const override
+    {
+        settleSize();
+        return m_width;
+    }
+    void setWidth(qint32 v)
+    {
+        settleSize();
+        m_width = InTwipsRange(v);
+    }
+    qint32 height() const override
+    {
+        settleSize();
+        return m_height;
+    }
+    void setHeight(qint32 v)
+    {
+        settleSize();
+        m_height = InTwipsRange(v);
+    }
     bool blWordWrap() const { return m_wordWrap; }
-    void setblWordWrap(bool v) { m_wordWrap = v; }
+    void setblWordWrap(bool v)
+    {
+        settleSize();
+        m_wordWrap = v;
+    }
     bool blAutoSize() const { return m_autoSize; }
-    void setblAutoSize(bool v) { m_autoSize = v; }
+    void setblAutoSize(bool v)
+    {
+        settleSize();
+        m_autoSize = v;
+    }
     bool blDynamic() const override { return m_dynamic; }
-    void setblDynamic(bool v) { m_dynamic = v; }
+    void setblDynamic(bool v)
+    {
+        settleSize();
+        m_dynamic = v;
+    }
     const QString &VariableName() const { return m_variableName; }
-    void setVariableName(const QString &v) { m_variableName = v; }
+    void setVariableName(const QString &v)
+    {
+        settleSize();
+        m_variableName = v;
+    }
     bool blInput() const { return m_input; }
-    void setblInput(bool v) { m_input = v; }
+    void setblInput(bool v)
+    {
+        settleSize();
+        m_input = v;
+    }
     bool blSelect() const { return m_select; }
-    void setblSelect(bool v) { m_select = v; }
+    void setblSelect(bool v)
+    {
+        settleSize();
+        m_select = v;
+    }
     bool blMultiLine() const { return m_multiLine; }
-    void setblMultiLine(bool v) { m_multiLine = v; }
+    void setblMultiLine(bool v)
+    {
+        settleSize();
+        m_multiLine = v;
+    }
     bool blBorder() const { return m_border; }
-    void setblBorder(bool v) { m_border = v; }
+    void setblBorder(bool v)
+    {
+        settleSize();
+        m_border = v;
+    }
     bool blPassword() const { return m_password; }
-    void setblPassword(bool v) { m_password = v; }
+    void setblPassword(bool v)
+    {
+        settleSize();
+        m_password = v;
+    }
     bool blHtml() const { return m_html; }
-    void setblHtml(bool v) { m_html = v; }
+    void setblHtml(bool v)
+    {
+        settleSize();
+        m_html = v;
+    }
     bool blFlashType() const { return m_flashType; }
-    void setblFlashType(bool v) { m_flashType = v; }
+    void setblFlashType(bool v)
+    {
+        settleSize();
+        m_flashType = v;
+    }
     qint32 Thickness() const { return m_thickness; }
-    void setThickness(qint32 v) { m_thickness = v; }
+    void setThickness(qint32 v)
+    {
+        settleSize();
+        m_thickness = v;
+    }
     qint32 Sharpness() const { return m_sharpness; }
-    void setSharpness(qint32 v) { m_sharpness = v; }
+    void setSharpness(qint32 v)
+    {
+        settleSize();
+        m_sharpness = v;
+    }
 
     // The fit-to-shape vector symbol's Index and ID, 0 without one.
     qint32 FitShapeIndex() const;
     qint32 FitShapeID() const;
     const std::shared_ptr<TimelineSymbol> &FitShapeSymbol() const { return m_fitShape; }
-    void setFitShapeSymbol(const std::shared_ptr<TimelineSymbol> &v) { m_fitShape = v; }
+    void setFitShapeSymbol(const std::shared_ptr<TimelineSymbol> &v)
+    {
+        settleSize();
+        m_fitShape = v;
+    }
     float FitShapeScaleX() const { return m_fitScaleX; }
-    void setFitShapeScaleX(float v) { m_fitScaleX = v; }
+    void setFitShapeScaleX(float v)
+    {
+        settleSize();
+        m_fitScaleX = v;
+    }
     float FitShapeScaleY() const { return m_fitScaleY; }
-    void setFitShapeScaleY(float v) { m_fitScaleY = v; }
+    void setFitShapeScaleY(float v)
+    {
+        settleSize();
+        m_fitScaleY = v;
+    }
     bool blFitAngle() const { return m_fitAngle; }
-    void setblFitAngle(bool v) { m_fitAngle = v; }
+    void setblFitAngle(bool v)
+    {
+        settleSize();
+        m_fitAngle = v;
+    }
     bool blFitEven() const { return m_fitEven; }
-    void setblFitEven(bool v) { m_fitEven = v; }
+    void setblFitEven(bool v)
+    {
+        settleSize();
+        m_fitEven = v;
+    }
     bool blFitOpposite() const { return m_fitOpposite; }
-    void setblFitOpposite(bool v) { m_fitOpposite = v; }
+    void setblFitOpposite(bool v)
+    {
+        settleSize();
+        m_fitOpposite = v;
+    }
     qint32 eBasePos() const { return m_basePos; }
-    void setEBasePos(qint32 v) { m_basePos = v; }
+    void setEBasePos(qint32 v)
+    {
+        settleSize();
+        m_basePos = v;
+    }
     // The letters' sprite that the text-on-a-path writer attaches.
-    const std::shared_ptr<clsPropertySprite> &inSprite() const { return m_inSprite; }
-    void setInSprite(const std::shared_ptr<clsPropertySprite> &v) { m_inSprite = v; }
+    const std::shared_ptr<clsPropertySprite> &inSprite() const;
+    void setInSprite(const std::shared_ptr<clsPropertySprite> &v);
 
     // The outline list that the font service fills, one per distinct character.
-    const std::vector<std::shared_ptr<CharOutline>> &CharOutlines() const { return m_outlines; }
-    void setCharOutlines(const std::vector<std::shared_ptr<CharOutline>> &v) { m_outlines = v; }
+    const std::vector<std::shared_ptr<CharOutline>> &CharOutlines() const;
+    void setCharOutlines(const std::vector<std::shared_ptr<CharOutline>> &v);
     // One outline per distinct character of the text at its size, in order
     // of first appearance, and per position its outline's index (-1 at a
     // line break).
@@ -139,43 +284,67 @@ public:
     void Load(clsCSV &csv) override;
     void Save(clsCSV &csv) const override;
 
+    // The size is to be worked out by sizer when it is first asked for (or
+    // before any setting changes), as sizer would work it out now: the
+    // fonts a text is laid out with do not change what they give its
+    // characters, and a library of very many texts opens without laying
+    // out each one. Setting the size gives it.
+    void SizeWhenAsked(std::shared_ptr<const TextSizer> sizer) { m_sizer = std::move(sizer); }
+    bool SizeIsPending() const { return m_sizer != nullptr; }
+
 private:
+    void settleSize() const
+    {
+        if (m_sizer)
+            workOutSize();
+    }
+    void workOutSize() const;
+
+    // What only the movie writers make (the outlines and the letters'
+    // sprite), made when set: a library may hold very many texts. Copies
+    // of a text share it until one of them sets it.
+    struct Work {
+        std::vector<std::shared_ptr<CharOutline>> outlines;
+        std::vector<qint32> textIndexes;
+        std::shared_ptr<clsPropertySprite> inSprite;
+    };
+    Work &work();
+
     QString m_initialText;
     QString m_defineText;
     QString m_fontName;
+    QString m_variableName;
+    QString m_fontMap;
+    std::shared_ptr<TimelineSymbol> m_fitShape;
+    mutable std::shared_ptr<const TextSizer> m_sizer;
+    std::shared_ptr<Work> m_work;
     qint32 m_fontSize = 0;
+    qint32 m_alignment = 0;
+    qint32 m_basePos = 1;
+    qint32 m_thickness = 0;
+    qint32 m_sharpness = 0;
+    qint32 m_width = 0;
+    qint32 m_height = 0;
     float m_fontLeading = 0;
     float m_fontCharSpace = 0;
+    float m_fitScaleX = 1.0f;
+    float m_fitScaleY = 1.0f;
+    quint8 m_blue = 0, m_green = 0, m_red = 0;
     bool m_bold = false;
     bool m_italic = false;
-    qint32 m_alignment = 0;
     bool m_wordWrap = false;
     bool m_autoSize = true;
     bool m_dynamic = false;
-    QString m_variableName;
     bool m_input = false;
     bool m_select = false;
     bool m_multiLine = false;
     bool m_border = false;
     bool m_password = false;
     bool m_html = false;
-    std::shared_ptr<TimelineSymbol> m_fitShape;
-    float m_fitScaleX = 1.0f;
-    float m_fitScaleY = 1.0f;
     bool m_fitAngle = true;
     bool m_fitEven = false;
     bool m_fitOpposite = false;
-    qint32 m_basePos = 1;
-    std::shared_ptr<clsPropertySprite> m_inSprite;
-    quint8 m_blue = 0, m_green = 0, m_red = 0;
-    std::vector<std::shared_ptr<CharOutline>> m_outlines;
-    std::vector<qint32> m_textIndexes;
     bool m_flashType = false;
-    qint32 m_thickness = 0;
-    qint32 m_sharpness = 0;
-    qint32 m_width = 0;
-    qint32 m_height = 0;
-    QString m_fontMap;
 };
 
 } // namespace vantor

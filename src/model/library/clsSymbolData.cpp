@@ -4,6 +4,7 @@
 #include "foundation/VBConvert.h"
 #include "foundation/clsCSV.h"
 #include "model/library/LibraryAllocator.h"
+#include "model/library/LibraryCells.h"
 #include "model/library/clsPropertyBmp.h"
 #include "model/library/clsPropertyButton.h"
 #include "model/library/clsPropertyKoma.h"
@@ -19,6 +20,7 @@
 #include "model/timeline/ProjectFileVersion.h"
 #include "model/timeline/RecordCells.h"
 #include "platform/MessageSink.h"
+#include "platform/codepage.h"
 #include "platform/fonts.h"
 
 #include <QFont>
@@ -399,13 +401,48 @@ void clsSymbolData::Save(clsCSV &csv, const QString &folder) const
     csv.CrLf();
 }
 
+namespace {
+
+// The type of the type cell at the cursor, one step right after it: the
+// stored type texts are matched by their bytes (most symbols' cells are
+// those bytes exactly), any other cell by its text.
+qint32 takeSymbolType(clsCSV &csv)
+{
+    static const std::vector<std::pair<QByteArray, qint32>> encoded = [] {
+        std::vector<std::pair<QByteArray, qint32>> made;
+        for (const TypeRow &row : kTypeTexts) {
+            const QString text = QString::fromUtf8(row.text);
+            // Only bytes that read back as the text stand for it.
+            if (QByteArray bytes = codepage::toAnsi(text); codepage::fromAnsi(bytes) == text)
+                made.emplace_back(std::move(bytes), row.code);
+        }
+        return made;
+    }();
+    // A library's symbols mostly come in runs of one type: the type read
+    // last is tried first.
+    thread_local std::size_t last = 0;
+    QByteArrayView bytes;
+    if (csv.FieldBytes(bytes) && !encoded.empty()) {
+        if (last >= encoded.size() || bytes != encoded[last].first) {
+            last = 0;
+            while (last < encoded.size() && bytes != encoded[last].first)
+                ++last;
+        }
+        if (last < encoded.size()) {
+            csv.Right();
+            return encoded[last].second;
+        }
+    }
+    const qint32 type = SymbolTypeFromText(csv.Value());
+    csv.Right();
+    return type;
+}
+
+} // namespace
+
 void clsSymbolData::Load(clsCSV &csv, const QString &folder)
 {
-    auto take = [&csv]() {
-        QString text = csv.Value();
-        csv.Right();
-        return text;
-    };
+    auto take = [&csv]() { return librarycells::take(csv); };
     m_id = record::takeInt(csv);
     const QString path = take();
     if (path.isEmpty())
@@ -415,7 +452,7 @@ void clsSymbolData::Load(clsCSV &csv, const QString &folder)
     else
         setFilePathName(CanonicalizePath(folder + path));
     // The type through the factory, so the definition is made and forced IDs apply.
-    const qint32 type = SymbolTypeFromText(take());
+    const qint32 type = takeSymbolType(csv);
     applyType(type, NewRecordDefinition(type));
     const bool withClassName = ProjectFileVersion() >= kLinkClassNameCell;
     if (eType() == SymbolTypeCode::Button) {
@@ -429,9 +466,14 @@ void clsSymbolData::Load(clsCSV &csv, const QString &folder)
         setObjectName(take());
         if (withClassName)
             setLinkClassName(take());
-        const QString exportCell = take();
-        setblExport(exportCell == QLatin1String("Export") || exportCell == QLatin1String("ExportTop"));
-        setblExportTop(exportCell != QLatin1String("Export"));
+        QLatin1StringView plain;
+        const bool isPlain = csv.PlainText(plain);
+        const QString decoded = isPlain ? QString() : csv.Value();
+        csv.Right();
+        const auto exportCellIs = [&](QLatin1StringView word) { return isPlain ? plain == word : decoded == word; };
+        const bool exportOnly = exportCellIs(QLatin1StringView("Export"));
+        setblExport(exportOnly || exportCellIs(QLatin1StringView("ExportTop")));
+        setblExportTop(!exportOnly);
     }
     if (m_property)
         m_property->Load(csv);
@@ -440,7 +482,11 @@ void clsSymbolData::Load(clsCSV &csv, const QString &folder)
 
 qint32 LinkSymbolFolderChildren(SymbolCollection &symbols, qint32 index, const SymbolPtr &folder)
 {
-    auto definition = folder ? folder->PropertyAs<clsPropertySymbolFolder>() : nullptr;
+    // (a folder's definition is of its type's class: a library of very many
+    // folders is linked without a cast of each)
+    const auto *definition = folder && folder->eType() == SymbolTypeCode::SymbolFolder
+                                 ? static_cast<const clsPropertySymbolFolder *>(folder->PropertyData())
+                                 : nullptr;
     const qint32 count = definition ? definition->LayerCount() : 0;
     // A count beyond the library is a damaged file: the members stop at its end.
     const qint64 last = std::min<qint64>(qint64(index) + count - 1, symbols.Count());
@@ -448,8 +494,9 @@ qint32 LinkSymbolFolderChildren(SymbolCollection &symbols, qint32 index, const S
     while (i <= last) {
         const auto &symbol = symbols.Item(int(i));
         symbol->setParentFolder(folder);
-        if (SymbolPtr nested = AsSymbolData(symbol); nested && nested->eType() == SymbolTypeCode::SymbolFolder)
-            i = LinkSymbolFolderChildren(symbols, qint32(i + 1), nested);
+        if (symbol->eType() == SymbolTypeCode::SymbolFolder)
+            if (SymbolPtr nested = AsSymbolData(symbol))
+                i = LinkSymbolFolderChildren(symbols, qint32(i + 1), nested);
         ++i;
     }
     return qint32(i - 1);
