@@ -10,6 +10,7 @@
 #include "ResidentMemory.h"
 
 #include "model/library/LibraryBlockPool.h"
+#include "model/timeline/TimelineSlabs.h"
 #include "platform/codepage.h"
 
 #include <QFile>
@@ -25,11 +26,12 @@ using namespace vantor::test;
 namespace {
 
 // Heap bytes in use, the large blocks the heap maps of its own included,
-// and the slabs of the library's blocks.
+// and the slabs of the library's blocks and of the timelines' objects.
 qint64 heapInUse()
 {
     const struct mallinfo2 info = mallinfo2();
-    return qint64(info.uordblks) + qint64(info.hblkhd) + qint64(LibraryBlockPool::filledBytes());
+    return qint64(info.uordblks) + qint64(info.hblkhd) + qint64(LibraryBlockPool::filledBytes())
+           + qint64(timelineslabs::filledBytes());
 }
 
 struct OpenCost {

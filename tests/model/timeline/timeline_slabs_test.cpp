@@ -1,0 +1,104 @@
+// The slabs timeline objects are cut from: objects of every size share
+// them, each keeps its value, and a slab goes back to the system once the
+// last object cut from it has gone, on whatever thread that object went
+// and whether or not the thread that cut it still runs.
+#include "model/timeline/TimelineSlabs.h"
+#include "model/timeline/clsLayer.h"
+#include "model/timeline/clsLayerObject.h"
+#include "model/timeline/clsObjFrameLabel.h"
+#include "model/timeline/SymbolTypeCode.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdint>
+#include <thread>
+#include <vector>
+
+using namespace vantor;
+
+namespace {
+
+// Enough objects of a size to fill several slabs.
+constexpr int kObjects = 20000;
+
+struct Small {
+    explicit Small(int v) : value(v) {}
+    int value;
+};
+
+struct Large {
+    std::array<char, timelineslabs::kLargestCut + 1> bytes{};
+};
+
+std::vector<std::shared_ptr<Small>> smallObjects(int n)
+{
+    std::vector<std::shared_ptr<Small>> out;
+    out.reserve(std::size_t(n));
+    for (int i = 0; i < n; ++i)
+        out.push_back(makeSlabShared<Small>(i));
+    return out;
+}
+
+} // namespace
+
+TEST(TimelineSlabs, ObjectsKeepTheirValuesAndTheirSlabsGoWithTheLastOfThem)
+{
+    const std::size_t before = timelineslabs::slabsHeld();
+    auto objects = smallObjects(kObjects);
+    EXPECT_GE(timelineslabs::slabsHeld(), before + 2);
+    for (int i = 0; i < kObjects; ++i) {
+        EXPECT_EQ(objects[std::size_t(i)]->value, i);
+        EXPECT_EQ(reinterpret_cast<std::uintptr_t>(objects[std::size_t(i)].get()) % timelineslabs::kCutAlignment, 0u);
+    }
+    // One object keeps its slab, and its slab alone.
+    auto kept = objects[std::size_t(kObjects / 2)];
+    objects.clear();
+    EXPECT_LE(timelineslabs::slabsHeld(), before + 2); // the kept one's and the current one
+    EXPECT_EQ(kept->value, kObjects / 2);
+    kept.reset();
+    EXPECT_LE(timelineslabs::slabsHeld(), before + 1);
+}
+
+TEST(TimelineSlabs, ObjectsMayGoOnAnotherThreadAndOutliveTheThreadThatMadeThem)
+{
+    const std::size_t before = timelineslabs::slabsHeld();
+    // Made here, given back there.
+    auto here = smallObjects(kObjects);
+    std::thread([&here] { here.clear(); }).join();
+    EXPECT_LE(timelineslabs::slabsHeld(), before + 1);
+
+    // Made there (its current slab retired as it ends), given back here.
+    std::vector<std::shared_ptr<Small>> there;
+    std::thread([&there] { there = smallObjects(kObjects); }).join();
+    EXPECT_GE(timelineslabs::slabsHeld(), before + 2);
+    for (int i = 0; i < kObjects; ++i)
+        EXPECT_EQ(there[std::size_t(i)]->value, i);
+    there.clear();
+    EXPECT_LE(timelineslabs::slabsHeld(), before + 1);
+}
+
+TEST(TimelineSlabs, LargeBlocksAreTheHeapsAndFilledBytesCountTheCuts)
+{
+    const std::size_t filled = timelineslabs::filledBytes();
+    auto large = makeSlabShared<Large>();
+    large->bytes.back() = 'x';
+    EXPECT_EQ(timelineslabs::filledBytes(), filled);
+    auto objects = smallObjects(kObjects);
+    EXPECT_GE(timelineslabs::filledBytes() - filled, std::size_t(kObjects) * sizeof(Small));
+    EXPECT_EQ(large->bytes.back(), 'x');
+}
+
+TEST(TimelineSlabs, TheTimelinesObjectsAreCutFromSlabs)
+{
+    // A span's label, as a project's reading makes it.
+    const std::size_t filled = timelineslabs::filledBytes();
+    clsLayerObject span;
+    span.setSymbolType(SymbolTypeCode::FrameLabel);
+    auto label = span.ObjectAs<clsObjFrameLabel>();
+    ASSERT_NE(label, nullptr);
+    label->setLabelName(QStringLiteral("start"));
+    EXPECT_GT(timelineslabs::filledBytes(), filled);
+    auto copy = span.Copy();
+    EXPECT_EQ(copy->ObjectAs<clsObjFrameLabel>()->LabelName(), QStringLiteral("start"));
+}
