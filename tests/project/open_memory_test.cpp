@@ -10,7 +10,6 @@
 #include "ResidentMemory.h"
 
 #include "model/library/LibraryBlockPool.h"
-#include "model/timeline/TimelineSlabs.h"
 #include "platform/codepage.h"
 
 #include <QFile>
@@ -26,12 +25,11 @@ using namespace vantor::test;
 namespace {
 
 // Heap bytes in use, the large blocks the heap maps of its own included,
-// and the slabs of the library's blocks and of the timelines' objects.
+// and the slabs of the library's blocks.
 qint64 heapInUse()
 {
     const struct mallinfo2 info = mallinfo2();
-    return qint64(info.uordblks) + qint64(info.hblkhd) + qint64(LibraryBlockPool::filledBytes())
-           + qint64(timelineslabs::filledBytes());
+    return qint64(info.uordblks) + qint64(info.hblkhd) + qint64(LibraryBlockPool::filledBytes());
 }
 
 struct OpenCost {

@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <cstdlib>
 
 namespace vantor::timelineslabs {
 
@@ -17,23 +18,19 @@ struct Slab {
     std::atomic<std::uint64_t> live;
 };
 constexpr std::size_t kHeaderBytes = 64;
+// What a slab holds: its size but the heap's words before the block after it.
+constexpr std::size_t kSlabUsable = kSlabBytes - 2 * sizeof(void *);
+// Pages are made resident in whole ones of this size (a page or a few).
+constexpr std::size_t kPopulatedPage = 4096;
 constexpr std::uint64_t kCurrent = std::uint64_t(1) << 62;
 
 std::atomic<std::size_t> slabs{0};
-std::atomic<std::size_t> filled{0}; // of the slabs no longer current
 
-void release(Slab *slab, std::size_t used) noexcept
+void release(Slab *slab) noexcept
 {
-    filled -= used;
     slab->~Slab();
-    UnmapPages(slab, kSlabBytes);
+    std::free(slab);
     --slabs;
-}
-
-// The bytes a retired slab filled, kept after its count.
-std::size_t &usedOf(Slab *slab) noexcept
-{
-    return *reinterpret_cast<std::size_t *>(reinterpret_cast<char *>(slab) + sizeof(Slab));
 }
 
 struct CurrentSlab {
@@ -48,14 +45,11 @@ struct CurrentSlab {
         if (!slab)
             return;
         Slab *const s = slab;
-        const std::size_t bytes = used;
         slab = nullptr;
         used = 0;
-        usedOf(s) = bytes;
-        filled += bytes;
         const std::uint64_t step = kCurrent - cuts;
         if (s->live.fetch_sub(step, std::memory_order_acq_rel) == step)
-            release(s, bytes);
+            release(s);
     }
 };
 
@@ -67,13 +61,19 @@ void *cut(std::size_t bytes)
 {
     bytes = (bytes + kCutAlignment - 1) / kCutAlignment * kCutAlignment;
     CurrentSlab &c = current;
-    if (!c.slab || c.used + bytes > kSlabBytes) {
-        static_assert(sizeof(Slab) + sizeof(std::size_t) <= kHeaderBytes);
-        void *memory = MapPages(kSlabBytes, kSlabBytes);
-        if (!memory)
+    if (!c.slab || c.used + bytes > kSlabUsable) {
+        static_assert(sizeof(Slab) <= kHeaderBytes);
+        // From the heap, which gives memory it holds already before it
+        // asks the system for more (a reading's table has just given its
+        // large blocks back there). A slab leaves the heap's word before the
+        // next one room at its end, so that slabs made in turn lie end to
+        // end instead of a slab's size apart.
+        void *memory = nullptr;
+        if (posix_memalign(&memory, kSlabBytes, kSlabUsable) != 0 || !memory)
             throw std::bad_alloc();
-        // Filled in turn from its start: resident at once.
-        PopulatePages(memory, kSlabBytes);
+        // Filled in turn from its start: resident at once (one call instead
+        // of a page fault a page).
+        PopulatePages(memory, kSlabUsable / kPopulatedPage * kPopulatedPage);
         c.retire();
         c.slab = new (memory) Slab{kCurrent};
         c.used = kHeaderBytes;
@@ -91,11 +91,9 @@ void giveBack(void *block) noexcept
     auto *slab = reinterpret_cast<Slab *>(reinterpret_cast<std::uintptr_t>(block) & ~std::uintptr_t(kSlabBytes - 1));
     // Only a retired slab can come to none: a current one holds kCurrent.
     if (slab->live.fetch_sub(1, std::memory_order_acq_rel) == 1)
-        release(slab, usedOf(slab));
+        release(slab);
 }
 
 std::size_t slabsHeld() noexcept { return slabs.load(); }
-
-std::size_t filledBytes() noexcept { return filled.load() + current.used; }
 
 } // namespace vantor::timelineslabs

@@ -4,7 +4,7 @@
 // reading: a heap block each made the heap's own bookkeeping the larger
 // part of the reading. They are cut in turn from slabs of a quarter of a
 // mebibyte instead (TimelineSlabAllocator, for std::allocate_shared), and
-// a slab goes back to the system once the last object cut from it has gone.
+// a slab goes back to the heap once the last object cut from it has gone.
 // Unlike the library's pool of slots of one size, objects of every size
 // share a slab and a freed place is not cut again: a timeline's objects are
 // made in turn and go together with it, so that a slab needs no free list
@@ -37,9 +37,6 @@ void *cut(std::size_t bytes);
 void giveBack(void *block) noexcept;
 // The slabs that hold objects now, the threads' current ones included.
 std::size_t slabsHeld() noexcept;
-// The bytes of those slabs that objects have filled (given back or not),
-// as the system counts them resident: what the heap's own figures leave out.
-std::size_t filledBytes() noexcept;
 
 } // namespace timelineslabs
 

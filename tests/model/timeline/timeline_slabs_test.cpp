@@ -78,27 +78,35 @@ TEST(TimelineSlabs, ObjectsMayGoOnAnotherThreadAndOutliveTheThreadThatMadeThem)
     EXPECT_LE(timelineslabs::slabsHeld(), before + 1);
 }
 
-TEST(TimelineSlabs, LargeBlocksAreTheHeapsAndFilledBytesCountTheCuts)
+TEST(TimelineSlabs, LargeBlocksAreTheHeaps)
 {
-    const std::size_t filled = timelineslabs::filledBytes();
-    auto large = makeSlabShared<Large>();
-    large->bytes.back() = 'x';
-    EXPECT_EQ(timelineslabs::filledBytes(), filled);
-    auto objects = smallObjects(kObjects);
-    EXPECT_GE(timelineslabs::filledBytes() - filled, std::size_t(kObjects) * sizeof(Small));
-    EXPECT_EQ(large->bytes.back(), 'x');
+    // More of them than a slab holds, and no slab taken for them.
+    constexpr int kLarge = int(timelineslabs::kSlabBytes / sizeof(Large)) + 8;
+    (void)makeSlabShared<Small>(0); // the current slab made first
+    const std::size_t before = timelineslabs::slabsHeld();
+    std::vector<std::shared_ptr<Large>> large;
+    for (int i = 0; i < kLarge; ++i) {
+        large.push_back(makeSlabShared<Large>());
+        large.back()->bytes.back() = char('a' + i % 26);
+    }
+    EXPECT_EQ(timelineslabs::slabsHeld(), before);
+    for (int i = 0; i < kLarge; ++i)
+        EXPECT_EQ(large[std::size_t(i)]->bytes.back(), char('a' + i % 26));
 }
 
 TEST(TimelineSlabs, TheTimelinesObjectsAreCutFromSlabs)
 {
-    // A span's label, as a project's reading makes it.
-    const std::size_t filled = timelineslabs::filledBytes();
-    clsLayerObject span;
-    span.setSymbolType(SymbolTypeCode::FrameLabel);
+    // Spans' labels, as a project's reading makes them: more than a slab
+    // holds take slabs.
+    const std::size_t before = timelineslabs::slabsHeld();
+    std::vector<clsLayerObject> spans(kObjects);
+    for (clsLayerObject &span : spans)
+        span.setSymbolType(SymbolTypeCode::FrameLabel);
+    EXPECT_GT(timelineslabs::slabsHeld(), before);
+    clsLayerObject &span = spans.front();
     auto label = span.ObjectAs<clsObjFrameLabel>();
     ASSERT_NE(label, nullptr);
     label->setLabelName(QStringLiteral("start"));
-    EXPECT_GT(timelineslabs::filledBytes(), filled);
     auto copy = span.Copy();
     EXPECT_EQ(copy->ObjectAs<clsObjFrameLabel>()->LabelName(), QStringLiteral("start"));
 }
