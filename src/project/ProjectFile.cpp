@@ -381,27 +381,29 @@ constexpr qint32 kReleasedRowsAtOnce = 256;
 // gives each layer its symbol by the ID its record names.
 template <typename SymbolOf> std::shared_ptr<LayerCollection> readLayers(clsCSV &csv, SymbolOf symbolOf)
 {
-    auto timeline = std::make_shared<LayerCollection>();
+    auto timeline = makeSlabShared<LayerCollection>();
     const qint32 count = takeCount(csv);
     timeline->reserve(count);
     // Whether any layer is a folder, told as each is read: a timeline
     // without one (most, and those of very many layers) is not walked
     // again for its folders.
     bool folders = false;
-    qint32 released = csv.Y();
+    // (the timelines of a library's sprites are a few rows each: the rows
+    // are given back a few timelines at a time)
+    const auto releaseRead = [&csv] {
+        if (csv.Y() - csv.RowsReleased() >= kReleasedRowsAtOnce)
+            csv.ReleaseRowsAbove(csv.Y());
+    };
     for (qint32 i = 1; i <= count; ++i) {
         auto layer = makeSlabShared<clsLayer>();
         layer->setSymbolData(symbolOf(record::takeInt(csv)));
         layer->Load(csv);
         folders = folders || layer->isFolderLayer();
         timeline->Add(std::move(layer));
-        if (csv.Y() - released >= kReleasedRowsAtOnce) {
-            released = csv.Y();
-            csv.ReleaseRowsAbove(released);
-        }
+        releaseRead();
     }
     // A timeline without layers is its count row alone.
-    csv.ReleaseRowsAbove(csv.Y());
+    releaseRead();
     if (!folders)
         return timeline;
     checkFolderNesting(*timeline, [](const std::shared_ptr<clsLayer> &layer) {

@@ -57,11 +57,14 @@ thread_local CurrentSlab current;
 
 } // namespace
 
-void *cut(std::size_t bytes)
+void *cut(std::size_t bytes, std::size_t alignment)
 {
-    bytes = (bytes + kCutAlignment - 1) / kCutAlignment * kCutAlignment;
+    // Each block on its own alignment, not the heap's 16 bytes: most of the
+    // objects need 8, and a layer's block is then 104 bytes, not 112.
+    alignment = alignment < kLeastAlignment ? kLeastAlignment : alignment;
     CurrentSlab &c = current;
-    if (!c.slab || c.used + bytes > kSlabUsable) {
+    std::size_t at = (c.used + alignment - 1) & ~(alignment - 1);
+    if (!c.slab || at + bytes > kSlabUsable) {
         static_assert(sizeof(Slab) <= kHeaderBytes);
         // From the heap, which gives memory it holds already before it
         // asks the system for more (a reading's table has just given its
@@ -79,9 +82,10 @@ void *cut(std::size_t bytes)
         c.used = kHeaderBytes;
         c.cuts = 0;
         ++slabs;
+        at = kHeaderBytes;
     }
-    void *block = reinterpret_cast<char *>(c.slab) + c.used;
-    c.used += bytes;
+    void *block = reinterpret_cast<char *>(c.slab) + at;
+    c.used = at + bytes;
     ++c.cuts;
     return block;
 }

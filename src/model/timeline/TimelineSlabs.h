@@ -25,14 +25,17 @@ constexpr std::size_t kSlabBytes = std::size_t(256) * 1024;
 // Larger blocks, and those of a stricter alignment, are the heap's own.
 constexpr std::size_t kLargestCut = 1024;
 constexpr std::size_t kCutAlignment = 16;
+// The alignment of every block, whatever its object needs.
+constexpr std::size_t kLeastAlignment = alignof(void *);
 
 constexpr bool cutFromSlab(std::size_t bytes, std::size_t alignment)
 {
     return bytes <= kLargestCut && alignment <= kCutAlignment;
 }
 
-// bytes of at most kLargestCut, aligned to kCutAlignment.
-void *cut(std::size_t bytes);
+// bytes of at most kLargestCut, aligned to alignment (a power of two of at
+// most kCutAlignment).
+void *cut(std::size_t bytes, std::size_t alignment);
 // A block cut before, on any thread.
 void giveBack(void *block) noexcept;
 // The slabs that hold objects now, the threads' current ones included.
@@ -57,7 +60,7 @@ public:
             throw std::bad_array_new_length();
         const std::size_t bytes = n * sizeof(T);
         if (timelineslabs::cutFromSlab(bytes, alignof(T)))
-            return static_cast<T *>(timelineslabs::cut(bytes));
+            return static_cast<T *>(timelineslabs::cut(bytes, alignof(T)));
         return static_cast<T *>(::operator new(bytes, std::align_val_t(alignof(T))));
     }
     void deallocate(T *p, std::size_t n) noexcept

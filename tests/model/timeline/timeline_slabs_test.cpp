@@ -49,7 +49,7 @@ TEST(TimelineSlabs, ObjectsKeepTheirValuesAndTheirSlabsGoWithTheLastOfThem)
     EXPECT_GE(timelineslabs::slabsHeld(), before + 2);
     for (int i = 0; i < kObjects; ++i) {
         EXPECT_EQ(objects[std::size_t(i)]->value, i);
-        EXPECT_EQ(reinterpret_cast<std::uintptr_t>(objects[std::size_t(i)].get()) % timelineslabs::kCutAlignment, 0u);
+        EXPECT_EQ(reinterpret_cast<std::uintptr_t>(objects[std::size_t(i)].get()) % alignof(Small), 0u);
     }
     // One object keeps its slab, and its slab alone.
     auto kept = objects[std::size_t(kObjects / 2)];
@@ -76,6 +76,26 @@ TEST(TimelineSlabs, ObjectsMayGoOnAnotherThreadAndOutliveTheThreadThatMadeThem)
         EXPECT_EQ(there[std::size_t(i)]->value, i);
     there.clear();
     EXPECT_LE(timelineslabs::slabsHeld(), before + 1);
+}
+
+TEST(TimelineSlabs, EachBlockHasItsObjectsAlignment)
+{
+    struct alignas(16) Wide {
+        double a = 1, b = 2;
+    };
+    struct Odd {
+        char c = 'x';
+    };
+    std::vector<std::shared_ptr<void>> kept;
+    for (int i = 0; i < 1000; ++i) {
+        auto odd = makeSlabShared<Odd>();
+        auto wide = makeSlabShared<Wide>();
+        EXPECT_EQ(reinterpret_cast<std::uintptr_t>(odd.get()) % alignof(void *), 0u);
+        EXPECT_EQ(reinterpret_cast<std::uintptr_t>(wide.get()) % 16, 0u);
+        EXPECT_EQ(wide->b, 2);
+        kept.push_back(odd);
+        kept.push_back(wide);
+    }
 }
 
 TEST(TimelineSlabs, LargeBlocksAreTheHeaps)
