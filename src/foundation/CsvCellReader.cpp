@@ -58,4 +58,11 @@ bool CsvCellReader::anyBoolean(clsCSV &csv)
     return converted(csv, vb::CBool(csv.Value()));
 }
 
+QString CsvCellReader::anyText(clsCSV &csv)
+{
+    QString text = csv.Value();
+    csv.Right();
+    return text;
+}
+
 } // namespace vantor

@@ -10,7 +10,9 @@
 // cells not flushed.
 #include "foundation/clsCSV.h"
 
+#include <algorithm>
 #include <cstring>
+#include <limits>
 
 namespace vantor {
 
@@ -68,6 +70,32 @@ public:
         return general(anyBoolean);
     }
 
+    // The cell's text, as the table's Value gives it: a field of the text
+    // decoded at once (an empty one, most of a record's texts, costs
+    // nothing), any other cell through the table.
+    Q_ALWAYS_INLINE QString text()
+    {
+        if (m_field < m_fields) {
+            const quint32 end = m_ends[m_field];
+            const quint32 begin = quint32(m_begin - m_source);
+            take(m_source + end);
+            return begin < end ? m_csv.fieldText(begin, end) : QString();
+        }
+        return general(anyText);
+    }
+
+    // Steps over the cell unread.
+    Q_ALWAYS_INLINE void skip()
+    {
+        if (m_field < m_fields) {
+            take(m_source + m_ends[m_field]);
+            return;
+        }
+        flush();
+        m_csv.Right();
+        begin();
+    }
+
     // The cursor's cell is empty ("" past the end of the row); nothing is taken.
     bool atEmpty()
     {
@@ -87,7 +115,8 @@ public:
     void flush()
     {
         if (m_taken > 0) {
-            m_csv.MovePosition(m_taken, 0);
+            // (as MovePosition(m_taken, 0) moves it, without the call)
+            m_csv.m_x = qint32(std::min<qint64>(qint64(m_csv.m_x) + m_taken, std::numeric_limits<qint32>::max()));
             m_taken = 0;
         }
     }
@@ -107,6 +136,7 @@ private:
     Q_NEVER_INLINE static float anySingle(clsCSV &csv);
     Q_NEVER_INLINE static quint8 anyByte(clsCSV &csv);
     Q_NEVER_INLINE static bool anyBoolean(clsCSV &csv);
+    Q_NEVER_INLINE static QString anyText(clsCSV &csv);
 
     template <typename Value> Q_ALWAYS_INLINE Value general(Value (*read)(clsCSV &))
     {

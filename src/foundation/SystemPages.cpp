@@ -41,6 +41,16 @@ void *RemapPages(void *p, std::size_t oldSize, std::size_t size)
 
 void UnmapPages(void *p, std::size_t size) { munmap(p, size); }
 
+void PopulatePages(void *p, std::size_t size)
+{
+#ifdef MADV_POPULATE_WRITE
+    madvise(p, size, MADV_POPULATE_WRITE);
+#else
+    (void)p;
+    (void)size;
+#endif
+}
+
 void AdviseHugePages(void *p, std::size_t size)
 {
 #ifdef MADV_HUGEPAGE

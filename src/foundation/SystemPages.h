@@ -23,6 +23,11 @@ void *RemapPages(void *p, std::size_t oldSize, std::size_t size);
 
 void UnmapPages(void *p, std::size_t size);
 
+// The pages of size bytes at p made resident at once, for memory that is
+// about to be filled in turn (one call instead of a page fault a page);
+// where the system cannot, they come as they are touched.
+void PopulatePages(void *p, std::size_t size);
+
 // A hint that the system may back size bytes at p with huge pages (one page
 // fault for 2 MB instead of one for 4 KB); where it cannot, nothing changes.
 void AdviseHugePages(void *p, std::size_t size);

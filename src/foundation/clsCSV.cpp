@@ -441,13 +441,23 @@ QString clsCSV::fieldText(quint32 begin, quint32 end) const
         return QString();
     const char *p = m_source.constData();
     const qsizetype length = qsizetype(end - begin);
-    if (!std::memchr(p + begin, char(m_quoteCode), std::size_t(length))) {
+    const char quoteByte = char(m_quoteCode);
+    // A short field is looked over for the quote as its key is made (a
+    // call to look for it would cost more than the field).
+    bool quoted = false;
+    std::size_t h = std::size_t(length);
+    if (length <= kDecodedBytes) {
+        for (quint32 k = begin; k < end; ++k) {
+            quoted = quoted || p[k] == quoteByte;
+            h = h * 131 + uchar(p[k]);
+        }
+    } else {
+        quoted = std::memchr(p + begin, quoteByte, std::size_t(length)) != nullptr;
+    }
+    if (!quoted) {
         if (length > kDecodedBytes)
             return runText(begin, end);
         // Short fields repeat all through a table: one text for each.
-        std::size_t h = std::size_t(length);
-        for (quint32 k = begin; k < end; ++k)
-            h = h * 131 + uchar(p[k]);
         if (m_decoded.empty())
             m_decoded.resize(kDecodedFields);
         DecodedField &slot = m_decoded[(h ^ (h >> 11)) & (kDecodedFields - 1)];

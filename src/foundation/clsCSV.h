@@ -123,6 +123,8 @@ public:
     // cells, since), for a reader that has taken them over and never goes
     // back.
     void ReleaseRowsAbove(qint32 row);
+    // The rows given up so far (those above it).
+    qint32 RowsReleased() const { return qint32(m_releasedRows); }
     void InsertRows(qint32 row, qint32 count);
     void DeleteRows(qint32 row, qint32 count);
     void DeleteColumns(qint32 col, qint32 count);

@@ -34,6 +34,7 @@
 #include "model/timeline/ProjectFileVersion.h"
 #include "model/timeline/RecordCells.h"
 #include "model/timeline/TimelineSource.h"
+#include "model/timeline/TimelineSlabs.h"
 #include "model/timeline/clsLayer.h"
 #include "model/timeline/clsLayerFolder.h"
 #include "model/timeline/clsUndoRedo.h"
@@ -51,6 +52,7 @@
 #include <QtEndian>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #ifdef __GLIBC__
 #include <malloc.h>
@@ -374,22 +376,40 @@ void checkFolderNesting(const Items &items, FolderCount folderCount)
     }
 }
 
+// The rows a timeline's reading gives back at a time: a layer's rows are
+// few bytes, and giving them back one layer at a time cost more than the
+// reading of some of them (a few kilobytes wait the longer).
+constexpr qint32 kReleasedRowsAtOnce = 256;
+
 // The layers of a timeline from its count row at the cursor on; symbolOf
 // gives each layer its symbol by the ID its record names.
 template <typename SymbolOf> std::shared_ptr<LayerCollection> readLayers(clsCSV &csv, SymbolOf symbolOf)
 {
-    auto timeline = std::make_shared<LayerCollection>();
+    auto timeline = makeSlabShared<LayerCollection>();
     const qint32 count = takeCount(csv);
     timeline->reserve(count);
+    // Whether any layer is a folder, told as each is read: a timeline
+    // without one (most, and those of very many layers) is not walked
+    // again for its folders.
+    bool folders = false;
+    // (the timelines of a library's sprites are a few rows each: the rows
+    // are given back a few timelines at a time)
+    const auto releaseRead = [&csv] {
+        if (csv.Y() - csv.RowsReleased() >= kReleasedRowsAtOnce)
+            csv.ReleaseRowsAbove(csv.Y());
+    };
     for (qint32 i = 1; i <= count; ++i) {
-        auto layer = std::make_shared<clsLayer>();
+        auto layer = makeSlabShared<clsLayer>();
         layer->setSymbolData(symbolOf(record::takeInt(csv)));
         layer->Load(csv);
-        timeline->Add(layer);
-        csv.ReleaseRowsAbove(csv.Y());
+        folders = folders || layer->isFolderLayer();
+        timeline->Add(std::move(layer));
+        releaseRead();
     }
     // A timeline without layers is its count row alone.
-    csv.ReleaseRowsAbove(csv.Y());
+    releaseRead();
+    if (!folders)
+        return timeline;
     checkFolderNesting(*timeline, [](const std::shared_ptr<clsLayer> &layer) {
         return layer->isFolderLayer() && layer->Folder() ? layer->Folder()->LayerCount() : -1;
     });
@@ -529,7 +549,13 @@ private:
     // The stand-in symbols of the layers that place no library symbol (the
     // background, label, action and folder layers), one of each kind for
     // all of them: they hold nothing but their kind.
-    mutable std::map<qint32, std::shared_ptr<TimelineSymbol>> m_standIns;
+    // By kind from kLowestKindID on (a layer record's ID is looked up in
+    // them by the million), each marked once asked for.
+    struct StandIn {
+        bool asked = false;
+        std::shared_ptr<TimelineSymbol> symbol;
+    };
+    mutable std::array<StandIn, 1 - kLowestKindID> m_standIns;
     // The sounds whose waveform is drawn; they are held by symbols.
     mutable std::vector<clsSymbolData *> m_waveforms;
     // The positive IDs of the library symbols with their positions, sorted
@@ -1038,7 +1064,10 @@ std::shared_ptr<const TimelineSource> ProjectReader::storedMainTimeline(Timeline
 {
     if (rows.text.isEmpty())
         return nullptr;
-    std::map<qint32, std::shared_ptr<TimelineSymbol>> named(m_standIns.begin(), m_standIns.end());
+    std::map<qint32, std::shared_ptr<TimelineSymbol>> named;
+    for (std::size_t k = 0; k < m_standIns.size(); ++k)
+        if (m_standIns[k].asked)
+            named.emplace(qint32(k) + kLowestKindID, m_standIns[k].symbol);
     for (const auto &layer : *layers)
         if (const auto &symbol = layer->SymbolData(); symbol && symbol->ID() > 0)
             named.emplace(symbol->ID(), symbol);
@@ -1075,10 +1104,11 @@ std::shared_ptr<TimelineSymbol> ProjectReader::layerSymbol(qint32 id) const
         invalid(missingID(id));
     // 0 and -1 name the background.
     const qint32 kind = id;
-    std::shared_ptr<TimelineSymbol> &standIn = m_standIns[kind];
-    if (!standIn)
-        standIn = GetSymbolByID(*symbols, kind);
-    return standIn;
+    StandIn &standIn = m_standIns[std::size_t(kind - kLowestKindID)];
+    standIn.asked = true;
+    if (!standIn.symbol)
+        standIn.symbol = GetSymbolByID(*symbols, kind);
+    return standIn.symbol;
 }
 
 // The library holds a loop: told as the loop check of a sprite or button

@@ -819,3 +819,53 @@ TEST_F(ProjectFileTest, CountsIDsAndFlagsInTheirOtherFormsReadAsTheirPlainOnes)
     ASSERT_NE(label, nullptr);
     EXPECT_TRUE(label->blAnchor());
 }
+
+TEST_F(ProjectFileTest, ManyLayersWithFoldersAndEveryEasingModeReopenToTheSameBytes)
+{
+    // A main timeline of more layers than the reading gives back at a time,
+    // with folders among them (one nested) and placed spans in each easing
+    // mode; the label layers carry names, instance-free.
+    ProjectState project;
+    fillEverySymbolKind(project, folder());
+    const auto vector = project.colSymbol()->Item(3);
+    ASSERT_EQ(vector->eType(), SymbolTypeCode::Vector);
+    auto &main = *project.colMainLayer();
+    constexpr int kGroups = 150;
+    for (int g = 0; g < kGroups; ++g) {
+        auto outer = layerOf(NewSymbol(SymbolTypeCode::LayerFolder), QStringLiteral("フォルダ%1").arg(g));
+        outer->Folder()->setLayerCount(3);
+        auto inner = layerOf(NewSymbol(SymbolTypeCode::LayerFolder), QStringLiteral("内側%1").arg(g));
+        inner->Folder()->setLayerCount(1);
+        inner->setParentFolder(outer);
+        auto placed = layerOf(vector, QString());
+        placed->setParentFolder(inner);
+        placed->Add(5);
+        placed->FastObject()->setBlTween(true);
+        for (qint32 i = 1; i <= placed->ObjectCount(); ++i)
+            placed->Object(i)->Element()->setEdgingAllMode((g + i) % 3);
+        auto label = labelLayer(QStringLiteral("ラベル%1").arg(g), 2);
+        label->setParentFolder(outer);
+        for (const auto &layer : {outer, inner, placed, label})
+            main.Add(layer, QString(), main.Count());
+    }
+    const QByteArray first = saved(project, QStringLiteral("many.vpj"));
+    EXPECT_TRUE(first.contains(",NON,") && first.contains(",XY,") && first.contains(",PRM,"));
+
+    ProjectState reopened;
+    ASSERT_TRUE(LoadProjectFile(reopened, path(QStringLiteral("many.vpj")))) << messages().join("|").toStdString();
+    EXPECT_EQ(saved(reopened, QStringLiteral("again.vpj")), first);
+    const LayerCollection &back = *reopened.colMainLayer();
+    ASSERT_EQ(back.Count(), main.Count());
+    // The last group's folders are linked as the first group's are.
+    for (int g : {0, kGroups - 1}) {
+        const int at = 4 + g * 4; // after the three layers fillEverySymbolKind puts first
+        SCOPED_TRACE(g);
+        EXPECT_EQ(back.Item(at)->ParentFolder(), nullptr);
+        EXPECT_EQ(back.Item(at + 1)->ParentFolder(), back.Item(at));
+        EXPECT_EQ(back.Item(at + 2)->ParentFolder(), back.Item(at + 1));
+        EXPECT_EQ(back.Item(at + 3)->ParentFolder(), back.Item(at));
+        EXPECT_EQ(back.Item(at + 2)->SymbolData(), reopened.colSymbol()->Item(3));
+        EXPECT_EQ(back.Item(at + 2)->Object(2)->Element()->EdgingAllMode(), (g + 2) % 3);
+        EXPECT_EQ(back.Item(at + 3)->Object(2)->ObjectAs<clsObjFrameLabel>()->LabelName(), QStringLiteral("label1"));
+    }
+}

@@ -41,13 +41,6 @@ bool peekBool(const clsCSV &csv)
     return csv.PlainBoolean(v) ? v : vb::CBool(csv.Value());
 }
 
-QString take(clsCSV &csv)
-{
-    QString text = csv.Value();
-    csv.Right();
-    return text;
-}
-
 // Most cells of a record are short integers and True / False: those are
 // read from the table without making their text (the general conversion
 // gives them the same values).
@@ -55,6 +48,7 @@ float takeSingle(clsCSV &csv) { return CsvCellReader(csv).single(); }
 qint32 takeInt(clsCSV &csv) { return CsvCellReader(csv).integer(); }
 quint8 takeByte(clsCSV &csv) { return CsvCellReader(csv).byte(); }
 bool takeBool(clsCSV &csv) { return CsvCellReader(csv).boolean(); }
+QString take(clsCSV &csv) { return CsvCellReader(csv).text(); }
 
 void checkCountOnNextRow(const clsCSV &csv, qint32 count, qint32 cellsPerItem, const QString &source)
 {

@@ -2,6 +2,7 @@
 
 #include "foundation/VBConvert.h"
 #include "foundation/VantorError.h"
+#include "foundation/CsvCellReader.h"
 #include "foundation/clsCSV.h"
 #include "model/timeline/ProjectFileVersion.h"
 #include "model/timeline/RecordCells.h"
@@ -9,6 +10,7 @@
 #include "model/timeline/clsObjSprite.h"
 #include "model/timeline/clsObjVector.h"
 #include "model/timeline/SymbolTypeCode.h"
+#include "model/timeline/TimelineSlabs.h"
 
 #include <algorithm>
 #include <limits>
@@ -624,11 +626,15 @@ void clsLayer::Load(clsCSV &csv)
 {
     if (!m_symbol)
         m_symbol = NewSymbol(SymbolTypeCode::BackGround);
-    m_name = record::take(csv);
-    setInstanceName(record::take(csv));
-    setClippingDepth(record::takeInt(csv));
+    {
+        CsvCellReader cells(csv);
+        m_name = cells.text();
+        setInstanceName(cells.text());
+        setClippingDepth(cells.integer());
+        // The stored expression text is not read: the symbol's ID stands for it.
+        cells.skip();
+    }
     setExpText(QString());
-    record::stepRight(csv);
     if (ProjectFileVersion() >= FileVersionGate::V0_5_24) {
         if (m_symbol->eType() == SymbolTypeCode::Button) {
             // A name outside the events would be read, and saved again, as
@@ -662,7 +668,7 @@ void clsLayer::Load(clsCSV &csv)
     // no more than they can hold.
     m_spans.reserve(qint32(std::min<qint64>(count, qint64(csv.Rows()) - csv.Y())));
     for (qint32 i = 1; i <= count; ++i) {
-        auto span = std::make_shared<clsLayerObject>();
+        auto span = makeSlabShared<clsLayerObject>();
         span->setSymbolType(m_symbol->eTypeEx());
         span->Load(csv);
         m_spans.Add(std::move(span));

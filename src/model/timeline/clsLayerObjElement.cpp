@@ -4,6 +4,7 @@
 #include "foundation/clsCSV.h"
 #include "model/timeline/ProjectFileVersion.h"
 #include "model/timeline/RecordCells.h"
+#include "model/timeline/TimelineSlabs.h"
 
 #include <cmath>
 
@@ -55,9 +56,9 @@ struct CurvePair {
 
 } // namespace
 
-clsLayerObjElement::clsLayerObjElement() : m_filter(std::make_shared<clsFilterData>())
+clsLayerObjElement::clsLayerObjElement() : m_filter(makeSlabShared<clsFilterData>())
 {
-    const auto curves = std::make_shared<CurvePair>();
+    const auto curves = makeSlabShared<CurvePair>();
     m_tblXY = std::shared_ptr<clsEdgingTable>(curves, &curves->xy);
     m_tblPrm = std::shared_ptr<clsEdgingTable>(curves, &curves->prm);
 }
@@ -260,8 +261,17 @@ void clsLayerObjElement::loadElement(clsCSV &csv)
 
     // A number here is the blend mode of the old layout, without easing
     // mode, curves or row end.
-    // (a plain integer is numeric without making its text)
-    if (qint32 number; !csv.PlainInteger(number) && !vb::IsNumeric(peek(csv))) {
+    // (the words a save writes, and a plain integer, are known by their
+    // bytes without making their text)
+    bool hasEasing = true;
+    bool oneCurve = false;
+    if (csv.TakeCellsOfBytes("XY", 1)) {
+        m_edgingAllMode = 1;
+    } else if (csv.TakeCellsOfBytes("NON", 1)) {
+        m_edgingAllMode = 0;
+    } else if (csv.TakeCellsOfBytes("PRM", 1)) {
+        m_edgingAllMode = 2;
+    } else if (qint32 number; !csv.PlainInteger(number) && !vb::IsNumeric(peek(csv))) {
         const QString word = take(csv);
         if (word == QLatin1String("NON"))
             m_edgingAllMode = 0;
@@ -269,9 +279,14 @@ void clsLayerObjElement::loadElement(clsCSV &csv)
             m_edgingAllMode = 2;
         else
             m_edgingAllMode = 1;
+        oneCurve = word == QLatin1String("ALL"); // those records carry one curve only
+    } else {
+        hasEasing = false;
+    }
+    if (hasEasing) {
         m_customEdging = takeBool(csv);
         m_tblXY->Load(csv);
-        if (word != QLatin1String("ALL")) // those records carry one curve only
+        if (!oneCurve)
             m_tblPrm->Load(csv);
         endRow(csv);
     }

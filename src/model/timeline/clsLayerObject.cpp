@@ -18,6 +18,7 @@
 #include "model/timeline/clsObjText.h"
 #include "model/timeline/clsObjVector.h"
 #include "model/timeline/SymbolTypeCode.h"
+#include "model/timeline/TimelineSlabs.h"
 
 namespace vantor {
 
@@ -33,33 +34,33 @@ SpanObject makeObject(qint32 code)
 {
     switch (code) {
     case SymbolTypeCode::BackGround:
-        return std::make_shared<clsObjBackGround>();
+        return makeSlabShared<clsObjBackGround>();
     case SymbolTypeCode::FrameLabel:
-        return std::make_shared<clsObjFrameLabel>();
+        return makeSlabShared<clsObjFrameLabel>();
     case SymbolTypeCode::Bitmap:
-        return std::shared_ptr<clsLayerObjElement>(std::make_shared<clsObjBitmap>());
+        return std::shared_ptr<clsLayerObjElement>(makeSlabShared<clsObjBitmap>());
     case SymbolTypeCode::Text:
-        return std::shared_ptr<clsLayerObjElement>(std::make_shared<clsObjText>());
+        return std::shared_ptr<clsLayerObjElement>(makeSlabShared<clsObjText>());
     case SymbolTypeCode::Sound:
-        return std::make_shared<clsObjSound>();
+        return makeSlabShared<clsObjSound>();
     case SymbolTypeCode::Vector:
-        return std::shared_ptr<clsLayerObjElement>(std::make_shared<clsObjVector>());
+        return std::shared_ptr<clsLayerObjElement>(makeSlabShared<clsObjVector>());
     case SymbolTypeCode::Sprite:
-        return std::shared_ptr<clsLayerObjElement>(std::make_shared<clsObjSprite>());
+        return std::shared_ptr<clsLayerObjElement>(makeSlabShared<clsObjSprite>());
     case SymbolTypeCode::Movie:
     case SymbolTypeCode::MovieEmpty: {
-        auto movie = std::make_shared<clsObjMovie>();
+        auto movie = makeSlabShared<clsObjMovie>();
         movie->setBlEmpty(code == SymbolTypeCode::MovieEmpty);
         return std::shared_ptr<clsLayerObjElement>(movie);
     }
     case SymbolTypeCode::FrameAction:
-        return std::make_shared<clsObjFrameAction>();
+        return makeSlabShared<clsObjFrameAction>();
     case SymbolTypeCode::Button:
-        return std::shared_ptr<clsLayerObjElement>(std::make_shared<clsObjButton>());
+        return std::shared_ptr<clsLayerObjElement>(makeSlabShared<clsObjButton>());
     case SymbolTypeCode::Koma:
-        return std::shared_ptr<clsLayerObjElement>(std::make_shared<clsObjKoma>());
+        return std::shared_ptr<clsLayerObjElement>(makeSlabShared<clsObjKoma>());
     case SymbolTypeCode::LayerFolder:
-        return std::make_shared<clsLayerFolder>();
+        return makeSlabShared<clsLayerFolder>();
     default:
         return std::monostate{};
     }

@@ -6,10 +6,10 @@
 
 namespace vantor {
 
-void clsObjFrameLabel::store(const QString &name, bool anchor)
+void clsObjFrameLabel::store(QString &&name, bool anchor)
 {
     if (!anchor && (name.isEmpty() || name.at(0) != QChar(kMark))) {
-        m_text = name;
+        m_text = std::move(name);
         return;
     }
     QString text;
@@ -35,12 +35,11 @@ std::shared_ptr<clsObjFrameLabel> clsObjFrameLabel::Copy() const
 void clsObjFrameLabel::Load(clsCSV &csv)
 {
     const bool anchor = blAnchor();
-    const QString name = record::take(csv);
+    QString name = record::take(csv);
     bool flag = false;
-    if (csv.PlainBoolean(flag))
-        store(name, flag);
-    else
-        store(name, record::atEmptyCell(csv) ? anchor : record::peekBool(csv));
+    if (!csv.PlainBoolean(flag))
+        flag = record::atEmptyCell(csv) ? anchor : record::peekBool(csv);
+    store(std::move(name), flag);
 }
 
 void clsObjFrameLabel::Save(clsCSV &csv) const

@@ -18,7 +18,7 @@ public:
     qint32 eType() const { return SymbolTypeCode::FrameLabel; }
 
     QString LabelName() const { return marked() ? m_text.mid(kMarkLength) : m_text; }
-    void setLabelName(const QString &v) { store(v, blAnchor()); }
+    void setLabelName(const QString &v) { store(QString(v), blAnchor()); }
     bool blAnchor() const { return marked() && m_text.at(1) == kAnchorFlag; }
     void setBlAnchor(bool v) { store(LabelName(), v); }
     // "▼" in front of an anchor's name.
@@ -39,7 +39,7 @@ private:
     static constexpr qsizetype kMarkLength = 2;
 
     bool marked() const { return !m_text.isEmpty() && m_text.at(0) == QChar(kMark); }
-    void store(const QString &name, bool anchor);
+    void store(QString &&name, bool anchor);
 
     // The name, or the mark, the flag and the name.
     QString m_text;

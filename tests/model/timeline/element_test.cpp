@@ -358,6 +358,41 @@ TEST(Element, ReadsOlderLayouts)
     }
 }
 
+TEST(Element, EasingWordsReadAlikeInEveryForm)
+{
+    // The words a save writes, plain and quoted, and others: the mode, the
+    // curves and the cells after them read the same whichever form.
+    const QString filters = newFilterSetCells();
+    struct Case {
+        const char *word;
+        qint32 mode;
+        bool bothCurves;
+    };
+    const Case cases[] = {
+        {"XY", 1, true},        {"\"XY\"", 1, true},   {"NON", 0, true}, {"\"NON\"", 0, true},
+        {"PRM", 2, true},       {"\"PRM\"", 2, true},  {"non", 1, true}, {"XYZ", 1, true},
+        {"ALL", 1, false},      {"\"ALL\"", 1, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.word);
+        const QString curves =
+            c.bothCurves ? QStringLiteral("1\r\n0.25,0.75,0\r\n") : QStringLiteral("1\r\n0.25,0.75\r\n");
+        clsCSV csv = tableOf("0,0,0,0,True,10000,10000,0,100,0,0,0,0," + QString::fromLatin1(c.word) + ",True,"
+                             + curves + "5," + filters + ",0\r\n");
+        clsLayerObjElement e;
+        e.setEdgingAllMode(3);
+        e.EdgingTblPrm()->setEdgingPointTbl({{0.1f, 0.9f}, {1, 1}});
+        e.Load(csv);
+        EXPECT_EQ(e.EdgingAllMode(), c.mode);
+        EXPECT_TRUE(e.blCustomEdging());
+        EXPECT_EQ(e.EdgingTblXY()->EdgingPointTbl(), (std::vector<PointF>{{0.25f, 0.75f}, {1, 1}}));
+        EXPECT_EQ(e.EdgingTblPrm()->EdgingPointTbl(), c.bothCurves ? (std::vector<PointF>{{1, 1}})
+                                                                   : (std::vector<PointF>{{0.1f, 0.9f}, {1, 1}}));
+        EXPECT_EQ(e.eBlend(), 5);
+        EXPECT_EQ(csv.Y(), 2);
+    }
+}
+
 TEST(Element, BrokenCountsAreBrokenFiles)
 {
     const QString head = "0,0,0,0,True,10000,10000,0,100,0,0,0,0,XY,False,";
