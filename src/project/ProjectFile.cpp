@@ -903,7 +903,7 @@ void ProjectReader::readSymbols(clsCSV &csv)
             checkMedium(*symbol);
         else if (symbol->eType() == SymbolTypeCode::Text && !m_import)
             readTextFont(static_cast<clsPropertyText &>(*symbol->PropertyData()));
-        symbols->Add(symbol);
+        symbols->Add(std::move(symbol));
     }
 
     checkFolderNesting(*symbols, [](const std::shared_ptr<TimelineSymbol> &s) {

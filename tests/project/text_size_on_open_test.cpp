@@ -191,3 +191,33 @@ TEST_F(TextSizeOnOpenTest, ASettingChangedOrCopiedBeforeTheSizeIsAskedKeepsTheSi
     EXPECT_EQ(textAt(*set, kFirstText)->Width(), 321);
     EXPECT_EQ(textAt(*set, kFirstText)->height(), openingSize.second);
 }
+
+TEST_F(TextSizeOnOpenTest, TextsAndFacesRepeatedOrNotReadBackAsWritten)
+{
+    // Runs of equal texts and faces, empty ones, quoted ones and ones of
+    // Japanese characters, each read back as it was written.
+    const QStringList texts{QStringLiteral("a"),       QStringLiteral("a"),     QStringLiteral("b"),
+                            QString(),                 QString(),               QStringLiteral("x,\"y\""),
+                            QStringLiteral("x,\"y\""), QStringLiteral("日本語"), QStringLiteral("日本語"),
+                            QStringLiteral("a")};
+    const QStringList faces{QStringLiteral("_sans"),  QStringLiteral("_sans"),  QStringLiteral("_serif"),
+                            QStringLiteral("_serif"), QStringLiteral("_ゴシック"), QStringLiteral("_ゴシック"),
+                            QStringLiteral("_sans"),  QStringLiteral("_a,b"),   QStringLiteral("_a,b"),
+                            QStringLiteral("_sans")};
+    ProjectState project;
+    for (qsizetype i = 0; i < texts.size(); ++i) {
+        auto t = addSymbol(project, SymbolTypeCode::Text, qint32(i + 1))->PropertyAs<clsPropertyText>();
+        t->setInitialText(texts[i]);
+        t->setFontName(faces[i]);
+    }
+    const QString file = path(QStringLiteral("repeated.vpj"));
+    ASSERT_TRUE(SaveProjectFile(project, file));
+    // Twice, so that the second reading follows a first one of the same cells.
+    for (int reading = 0; reading < 2; ++reading) {
+        const auto back = opened(file);
+        for (qsizetype i = 0; i < texts.size(); ++i) {
+            EXPECT_EQ(textAt(*back, qint32(i + 1))->InitialText(), texts[i]) << i;
+            EXPECT_EQ(textAt(*back, qint32(i + 1))->FontName(), faces[i]) << i;
+        }
+    }
+}

@@ -27,7 +27,8 @@ public:
     {
         QByteArrayView bytes;
         const bool read = csv.FieldBytes(bytes);
-        if (read && m_known && bytes == QByteArrayView(m_bytes.data(), qsizetype(m_bytes.size()))) {
+        if (read && m_known && csv.QuoteCode() == m_quote
+            && bytes == QByteArrayView(m_bytes.data(), qsizetype(m_bytes.size()))) {
             csv.Right();
             return m_text;
         }
@@ -37,6 +38,7 @@ public:
         if (text != m_text)
             m_text = text;
         m_known = read;
+        m_quote = csv.QuoteCode();
         if (read)
             m_bytes.assign(bytes.data(), std::size_t(bytes.size()));
         return m_text;
@@ -44,6 +46,7 @@ public:
 
 private:
     std::string m_bytes;
+    qint32 m_quote = 0; // the table's quote, which the bytes were read with
     QString m_text;
     bool m_known = false;
 };
