@@ -34,7 +34,7 @@
 #include "model/timeline/ProjectFileVersion.h"
 #include "model/timeline/RecordCells.h"
 #include "model/timeline/TimelineSource.h"
-#include "model/timeline/TimelineSlabs.h"
+#include "model/timeline/TimelineSlabAllocator.h"
 #include "model/timeline/clsLayer.h"
 #include "model/timeline/clsLayerFolder.h"
 #include "model/timeline/clsUndoRedo.h"

@@ -10,7 +10,7 @@
 #include "model/timeline/clsObjSprite.h"
 #include "model/timeline/clsObjVector.h"
 #include "model/timeline/SymbolTypeCode.h"
-#include "model/timeline/TimelineSlabs.h"
+#include "model/timeline/TimelineSlabAllocator.h"
 
 #include <algorithm>
 #include <limits>

@@ -4,7 +4,7 @@
 #include "foundation/clsCSV.h"
 #include "model/timeline/ProjectFileVersion.h"
 #include "model/timeline/RecordCells.h"
-#include "model/timeline/TimelineSlabs.h"
+#include "model/timeline/TimelineSlabAllocator.h"
 
 #include <cmath>
 

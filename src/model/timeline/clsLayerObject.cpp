@@ -18,7 +18,7 @@
 #include "model/timeline/clsObjText.h"
 #include "model/timeline/clsObjVector.h"
 #include "model/timeline/SymbolTypeCode.h"
-#include "model/timeline/TimelineSlabs.h"
+#include "model/timeline/TimelineSlabAllocator.h"
 
 namespace vantor {
 

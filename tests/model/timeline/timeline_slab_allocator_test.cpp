@@ -2,7 +2,7 @@
 // them, each keeps its value, and a slab goes back to the system once the
 // last object cut from it has gone, on whatever thread that object went
 // and whether or not the thread that cut it still runs.
-#include "model/timeline/TimelineSlabs.h"
+#include "model/timeline/TimelineSlabAllocator.h"
 #include "model/timeline/clsLayer.h"
 #include "model/timeline/clsLayerObject.h"
 #include "model/timeline/clsObjFrameLabel.h"
@@ -42,7 +42,7 @@ std::vector<std::shared_ptr<Small>> smallObjects(int n)
 
 } // namespace
 
-TEST(TimelineSlabs, ObjectsKeepTheirValuesAndTheirSlabsGoWithTheLastOfThem)
+TEST(TimelineSlabAllocator, ObjectsKeepTheirValuesAndTheirSlabsGoWithTheLastOfThem)
 {
     const std::size_t before = timelineslabs::slabsHeld();
     auto objects = smallObjects(kObjects);
@@ -60,7 +60,7 @@ TEST(TimelineSlabs, ObjectsKeepTheirValuesAndTheirSlabsGoWithTheLastOfThem)
     EXPECT_LE(timelineslabs::slabsHeld(), before + 1);
 }
 
-TEST(TimelineSlabs, ObjectsMayGoOnAnotherThreadAndOutliveTheThreadThatMadeThem)
+TEST(TimelineSlabAllocator, ObjectsMayGoOnAnotherThreadAndOutliveTheThreadThatMadeThem)
 {
     const std::size_t before = timelineslabs::slabsHeld();
     // Made here, given back there.
@@ -78,7 +78,7 @@ TEST(TimelineSlabs, ObjectsMayGoOnAnotherThreadAndOutliveTheThreadThatMadeThem)
     EXPECT_LE(timelineslabs::slabsHeld(), before + 1);
 }
 
-TEST(TimelineSlabs, EachBlockHasItsObjectsAlignment)
+TEST(TimelineSlabAllocator, EachBlockHasItsObjectsAlignment)
 {
     struct alignas(16) Wide {
         double a = 1, b = 2;
@@ -98,7 +98,7 @@ TEST(TimelineSlabs, EachBlockHasItsObjectsAlignment)
     }
 }
 
-TEST(TimelineSlabs, LargeBlocksAreTheHeaps)
+TEST(TimelineSlabAllocator, LargeBlocksAreTheHeaps)
 {
     // More of them than a slab holds, and no slab taken for them.
     constexpr int kLarge = int(timelineslabs::kSlabBytes / sizeof(Large)) + 8;
@@ -114,7 +114,7 @@ TEST(TimelineSlabs, LargeBlocksAreTheHeaps)
         EXPECT_EQ(large[std::size_t(i)]->bytes.back(), char('a' + i % 26));
 }
 
-TEST(TimelineSlabs, TheTimelinesObjectsAreCutFromSlabs)
+TEST(TimelineSlabAllocator, TheTimelinesObjectsAreCutFromSlabs)
 {
     // Spans' labels, as a project's reading makes them: more than a slab
     // holds take slabs.

@@ -1,4 +1,4 @@
-#include "model/timeline/TimelineSlabs.h"
+#include "model/timeline/TimelineSlabAllocator.h"
 
 #include "foundation/SystemPages.h"
 
