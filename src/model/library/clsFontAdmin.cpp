@@ -1,5 +1,6 @@
 #include "model/library/clsFontAdmin.h"
 
+#include "model/ModelRevision.h"
 #include "model/library/CharOutline.h"
 #include "model/library/clsPropertyText.h"
 #include "swf/clsSWFTagDefineFont.h"
@@ -8,6 +9,7 @@ namespace vantor {
 
 void clsFontAdmin::setblSJis(bool v)
 {
+    ModelRevision::Step();
     m_sjis = v;
     for (int i = 1; i <= m_fonts.Count(); ++i)
         m_fonts.Item(i)->setblSJis(v);
@@ -29,6 +31,7 @@ int clsFontAdmin::GetIndex(const QString &key) const
 
 std::shared_ptr<clsFontObject> clsFontAdmin::CinFontObject(const QString &key)
 {
+    ModelRevision::Step();
     const int i = GetIndex(key);
     if (i <= m_fonts.Count())
         return m_fonts.Item(i);
@@ -41,6 +44,7 @@ std::shared_ptr<clsFontObject> clsFontAdmin::CinFontObject(const QString &key)
 
 void clsFontAdmin::addGlyphs(clsFontObject &font, const QString &chars, const QString &face, bool bold, bool italic)
 {
+    ModelRevision::Step();
     const CharFontDescription desc = MakeFontDescription(face, 1024, bold, italic);
     for (const QChar c : chars) {
         if (c == QLatin1Char('\r') || c == QLatin1Char('\n') || font.GetFontIndex(QString(c)) > 0)
@@ -53,6 +57,7 @@ void clsFontAdmin::addGlyphs(clsFontObject &font, const QString &chars, const QS
 
 void clsFontAdmin::SetOutLine(const clsPropertyText &text)
 {
+    ModelRevision::Step();
     const QString key = MkFontName(text.FontName(), text.FontBold(), text.FontItalic());
     const std::shared_ptr<clsFontObject> font = CinFontObject(key);
     if (text.FontName().startsWith(QLatin1Char('_')))
@@ -64,12 +69,14 @@ void clsFontAdmin::SetOutLine(const clsPropertyText &text)
 
 void clsFontAdmin::SetAuthorFrame(int i, int frame)
 {
+    ModelRevision::Step();
     if (i >= 1 && i <= m_fonts.Count())
         m_fonts.Item(i)->setAuthorFrame(frame);
 }
 
 void clsFontAdmin::InitAuthorFrame()
 {
+    ModelRevision::Step();
     for (int i = 1; i <= m_fonts.Count(); ++i)
         m_fonts.Item(i)->InitAuthorFrame();
 }

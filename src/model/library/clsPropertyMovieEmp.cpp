@@ -1,5 +1,6 @@
 #include "model/library/clsPropertyMovieEmp.h"
 
+#include "model/ModelRevision.h"
 #include "model/timeline/RecordCells.h"
 
 namespace vantor {
@@ -10,6 +11,7 @@ QString clsPropertyMovieEmp::TypeText() const { return QStringLiteral("空動画
 
 void clsPropertyMovieEmp::CopyTo(std::shared_ptr<SymbolDefinition> &target) const
 {
+    ModelRevision::Step();
     auto t = CopyTarget<clsPropertyMovieEmp>(target);
     t->m_name = m_name;
     t->m_width = m_width;
@@ -25,6 +27,7 @@ void clsPropertyMovieEmp::Save(clsCSV &csv) const
 
 void clsPropertyMovieEmp::Load(clsCSV &csv)
 {
+    ModelRevision::Step();
     m_name = record::take(csv);
     m_width = record::takeInt(csv);
     m_height = record::takeInt(csv);

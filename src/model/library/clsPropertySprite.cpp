@@ -1,4 +1,5 @@
 #include "model/library/clsPropertySprite.h"
+#include "model/ModelRevision.h"
 #include "model/library/SymbolPreviewFile.h"
 
 #include "foundation/AppFolder.h"
@@ -109,6 +110,7 @@ void clsPropertySprite::PreView(SymbolCollection &symbols, const std::shared_ptr
 
 void clsPropertySprite::CopyTo(std::shared_ptr<SymbolDefinition> &target) const
 {
+    ModelRevision::Step();
     auto t = CopyTarget<clsPropertySprite>(target);
     t->m_name = m_name;
     t->m_width = m_width;
@@ -141,6 +143,7 @@ void clsPropertySprite::Save(clsCSV &csv) const
 
 void clsPropertySprite::Load(clsCSV &csv)
 {
+    ModelRevision::Step();
     using namespace record;
     m_name = take(csv);
     m_width = takeInt(csv);

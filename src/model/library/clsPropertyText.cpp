@@ -1,6 +1,7 @@
 #include "model/library/clsPropertyText.h"
 
 #include "foundation/SettingKeys.h"
+#include "model/ModelRevision.h"
 #include "model/library/CharOutline.h"
 #include "foundation/VBConvert.h"
 #include "model/timeline/ProjectFileVersion.h"
@@ -33,12 +34,13 @@ clsPropertyText::~clsPropertyText() = default;
 
 QString clsPropertyText::TypeText() const { return QStringLiteral("ﾃｷｽﾄ"); }
 
-void clsPropertyText::setFontCharSpace(float v) { m_fontCharSpace = vb::RoundByFormat(v, QStringLiteral("#0.0")); }
+void clsPropertyText::setFontCharSpace(float v) { ModelRevision::Step(); m_fontCharSpace = vb::RoundByFormat(v, QStringLiteral("#0.0")); }
 
 qint32 clsPropertyText::FontColor() const { return m_red + m_green * 256 + m_blue * 65536; }
 
 void clsPropertyText::setFontColor(qint32 rgb)
 {
+    ModelRevision::Step();
     const quint32 v = quint32(rgb);
     m_red = quint8(v & 0xFF);
     m_green = quint8((v >> 8) & 0xFF);
@@ -50,6 +52,7 @@ qint32 clsPropertyText::FitShapeID() const { return m_fitShape ? m_fitShape->ID(
 
 void clsPropertyText::CopyTo(std::shared_ptr<SymbolDefinition> &target) const
 {
+    ModelRevision::Step();
     auto t = CopyTarget<clsPropertyText>(target);
     t->m_initialText = m_initialText;
     t->m_fontName = m_fontName;
@@ -124,6 +127,7 @@ void clsPropertyText::Save(clsCSV &csv) const
 
 void clsPropertyText::Load(clsCSV &csv)
 {
+    ModelRevision::Step();
     using namespace record;
     m_initialText = take(csv);
     m_defineText = take(csv);
@@ -168,6 +172,7 @@ void clsPropertyText::Load(clsCSV &csv)
 
 void clsPropertyText::MakeOutlines()
 {
+    ModelRevision::Step();
     m_outlines.clear();
     const CharFontDescription font = MakeFontDescription(m_fontName, m_fontSize * SwfTwipsPerPixel, m_bold, m_italic);
     if (m_initialText.isEmpty()) {

@@ -5,6 +5,7 @@
 // a vector symbol. Nothing here draws or lays out text; the text writers,
 // the font administration and the dialogs read it. The glyph outlines are
 // made by the font service (see CharOutlines).
+#include "model/ModelRevision.h"
 #include "model/library/SymbolDefinition.h"
 #include "model/timeline/SymbolTypeCode.h"
 #include "swf/format/SWFTwips.h"
@@ -40,94 +41,94 @@ public:
     QString TypeText() const override;
 
     const QString &FontMap() const { return m_fontMap; }
-    void setFontMap(const QString &v) { m_fontMap = v; }
+    void setFontMap(const QString &v) { ModelRevision::Step(); m_fontMap = v; }
     const QString &InitialText() const { return m_initialText; }
-    void setInitialText(const QString &v) { m_initialText = v; }
+    void setInitialText(const QString &v) { ModelRevision::Step(); m_initialText = v; }
     const QString &DefineText() const { return m_defineText; }
-    void setDefineText(const QString &v) { m_defineText = v; }
+    void setDefineText(const QString &v) { ModelRevision::Step(); m_defineText = v; }
     QString FontName() const override { return m_fontName; }
-    void setFontName(const QString &v) { m_fontName = v; }
+    void setFontName(const QString &v) { ModelRevision::Step(); m_fontName = v; }
     qint32 FontSize() const { return m_fontSize; }
-    void setFontSize(qint32 v) { m_fontSize = InTwipsRange(v); }
+    void setFontSize(qint32 v) { ModelRevision::Step(); m_fontSize = InTwipsRange(v); }
     float FontLeading() const { return m_fontLeading; }
-    void setFontLeading(float v) { m_fontLeading = v; }
+    void setFontLeading(float v) { ModelRevision::Step(); m_fontLeading = v; }
     float FontCharSpace() const { return m_fontCharSpace; }
     // Kept to one decimal place (through the "#0.0" format).
     void setFontCharSpace(float v);
     bool FontBold() const { return m_bold; }
-    void setFontBold(bool v) { m_bold = v; }
+    void setFontBold(bool v) { ModelRevision::Step(); m_bold = v; }
     bool FontItalic() const { return m_italic; }
-    void setFontItalic(bool v) { m_italic = v; }
+    void setFontItalic(bool v) { ModelRevision::Step(); m_italic = v; }
     // 0 left, 1 right, 2 centre.
     qint32 Alignment() const { return m_alignment; }
-    void setAlignment(qint32 v) { m_alignment = v; }
+    void setAlignment(qint32 v) { ModelRevision::Step(); m_alignment = v; }
     // Red + green x 256 + blue x 65536; the highest byte is ignored on set.
     qint32 FontColor() const;
     void setFontColor(qint32 rgb);
     quint8 FontColorRed() const { return m_red; }
-    void setFontColorRed(quint8 v) { m_red = v; }
+    void setFontColorRed(quint8 v) { ModelRevision::Step(); m_red = v; }
     quint8 FontColorGreen() const { return m_green; }
-    void setFontColorGreen(quint8 v) { m_green = v; }
+    void setFontColorGreen(quint8 v) { ModelRevision::Step(); m_green = v; }
     quint8 FontColorBlue() const { return m_blue; }
-    void setFontColorBlue(quint8 v) { m_blue = v; }
+    void setFontColorBlue(quint8 v) { ModelRevision::Step(); m_blue = v; }
     const std::vector<qint32> &TextIndexes() const { return m_textIndexes; }
-    void setTextIndexes(const std::vector<qint32> &v) { m_textIndexes = v; }
+    void setTextIndexes(const std::vector<qint32> &v) { ModelRevision::Step(); m_textIndexes = v; }
     bool HasSize() const override { return true; }
     qint32 Width() const override { return m_width; }
-    void setWidth(qint32 v) { m_width = InTwipsRange(v); }
+    void setWidth(qint32 v) { ModelRevision::Step(); m_width = InTwipsRange(v); }
     qint32 height() const override { return m_height; }
-    void setHeight(qint32 v) { m_height = InTwipsRange(v); }
+    void setHeight(qint32 v) { ModelRevision::Step(); m_height = InTwipsRange(v); }
     bool blWordWrap() const { return m_wordWrap; }
-    void setblWordWrap(bool v) { m_wordWrap = v; }
+    void setblWordWrap(bool v) { ModelRevision::Step(); m_wordWrap = v; }
     bool blAutoSize() const { return m_autoSize; }
-    void setblAutoSize(bool v) { m_autoSize = v; }
+    void setblAutoSize(bool v) { ModelRevision::Step(); m_autoSize = v; }
     bool blDynamic() const override { return m_dynamic; }
-    void setblDynamic(bool v) { m_dynamic = v; }
+    void setblDynamic(bool v) { ModelRevision::Step(); m_dynamic = v; }
     const QString &VariableName() const { return m_variableName; }
-    void setVariableName(const QString &v) { m_variableName = v; }
+    void setVariableName(const QString &v) { ModelRevision::Step(); m_variableName = v; }
     bool blInput() const { return m_input; }
-    void setblInput(bool v) { m_input = v; }
+    void setblInput(bool v) { ModelRevision::Step(); m_input = v; }
     bool blSelect() const { return m_select; }
-    void setblSelect(bool v) { m_select = v; }
+    void setblSelect(bool v) { ModelRevision::Step(); m_select = v; }
     bool blMultiLine() const { return m_multiLine; }
-    void setblMultiLine(bool v) { m_multiLine = v; }
+    void setblMultiLine(bool v) { ModelRevision::Step(); m_multiLine = v; }
     bool blBorder() const { return m_border; }
-    void setblBorder(bool v) { m_border = v; }
+    void setblBorder(bool v) { ModelRevision::Step(); m_border = v; }
     bool blPassword() const { return m_password; }
-    void setblPassword(bool v) { m_password = v; }
+    void setblPassword(bool v) { ModelRevision::Step(); m_password = v; }
     bool blHtml() const { return m_html; }
-    void setblHtml(bool v) { m_html = v; }
+    void setblHtml(bool v) { ModelRevision::Step(); m_html = v; }
     bool blFlashType() const { return m_flashType; }
-    void setblFlashType(bool v) { m_flashType = v; }
+    void setblFlashType(bool v) { ModelRevision::Step(); m_flashType = v; }
     qint32 Thickness() const { return m_thickness; }
-    void setThickness(qint32 v) { m_thickness = v; }
+    void setThickness(qint32 v) { ModelRevision::Step(); m_thickness = v; }
     qint32 Sharpness() const { return m_sharpness; }
-    void setSharpness(qint32 v) { m_sharpness = v; }
+    void setSharpness(qint32 v) { ModelRevision::Step(); m_sharpness = v; }
 
     // The fit-to-shape vector symbol's Index and ID, 0 without one.
     qint32 FitShapeIndex() const;
     qint32 FitShapeID() const;
     const std::shared_ptr<TimelineSymbol> &FitShapeSymbol() const { return m_fitShape; }
-    void setFitShapeSymbol(const std::shared_ptr<TimelineSymbol> &v) { m_fitShape = v; }
+    void setFitShapeSymbol(const std::shared_ptr<TimelineSymbol> &v) { ModelRevision::Step(); m_fitShape = v; }
     float FitShapeScaleX() const { return m_fitScaleX; }
-    void setFitShapeScaleX(float v) { m_fitScaleX = v; }
+    void setFitShapeScaleX(float v) { ModelRevision::Step(); m_fitScaleX = v; }
     float FitShapeScaleY() const { return m_fitScaleY; }
-    void setFitShapeScaleY(float v) { m_fitScaleY = v; }
+    void setFitShapeScaleY(float v) { ModelRevision::Step(); m_fitScaleY = v; }
     bool blFitAngle() const { return m_fitAngle; }
-    void setblFitAngle(bool v) { m_fitAngle = v; }
+    void setblFitAngle(bool v) { ModelRevision::Step(); m_fitAngle = v; }
     bool blFitEven() const { return m_fitEven; }
-    void setblFitEven(bool v) { m_fitEven = v; }
+    void setblFitEven(bool v) { ModelRevision::Step(); m_fitEven = v; }
     bool blFitOpposite() const { return m_fitOpposite; }
-    void setblFitOpposite(bool v) { m_fitOpposite = v; }
+    void setblFitOpposite(bool v) { ModelRevision::Step(); m_fitOpposite = v; }
     qint32 eBasePos() const { return m_basePos; }
-    void setEBasePos(qint32 v) { m_basePos = v; }
+    void setEBasePos(qint32 v) { ModelRevision::Step(); m_basePos = v; }
     // The letters' sprite that the text-on-a-path writer attaches.
     const std::shared_ptr<clsPropertySprite> &inSprite() const { return m_inSprite; }
-    void setInSprite(const std::shared_ptr<clsPropertySprite> &v) { m_inSprite = v; }
+    void setInSprite(const std::shared_ptr<clsPropertySprite> &v) { ModelRevision::Step(); m_inSprite = v; }
 
     // The outline list that the font service fills, one per distinct character.
     const std::vector<std::shared_ptr<CharOutline>> &CharOutlines() const { return m_outlines; }
-    void setCharOutlines(const std::vector<std::shared_ptr<CharOutline>> &v) { m_outlines = v; }
+    void setCharOutlines(const std::vector<std::shared_ptr<CharOutline>> &v) { ModelRevision::Step(); m_outlines = v; }
     // One outline per distinct character of the text at its size, in order
     // of first appearance, and per position its outline's index (-1 at a
     // line break).
