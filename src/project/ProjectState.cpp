@@ -3,7 +3,7 @@
 #include "foundation/Paths.h"
 #include "foundation/ProjectFolder.h"
 #include "media/sound/SoundWorkFiles.h"
-#include "model/ModelRevision.h"
+#include "model/timeline/ModelRevision.h"
 #include "model/library/clsFontAdmin.h"
 #include "model/library/clsSymbolData.h"
 #include "model/timeline/ProjectFileVersion.h"

@@ -4,7 +4,7 @@
 // rate and SWF version, and the project file's path. New and Open replace it
 // as a whole; the symbol services, folder operations and the project file
 // work on it.
-#include "model/ModelRevision.h"
+#include "model/timeline/ModelRevision.h"
 #include "model/timeline/TimelineSymbol.h"
 
 #include <QString>

@@ -4,7 +4,7 @@
 // width away and made only when set to other than the default, since a
 // library may hold a million sprites or buttons.
 #include "foundation/ValueTypes.h"
-#include "model/ModelRevision.h"
+#include "model/timeline/ModelRevision.h"
 
 #include <memory>
 

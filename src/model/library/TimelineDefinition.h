@@ -1,7 +1,7 @@
 #pragma once
 // A definition that owns a timeline of its own (sprites, classes): its layers
 // and the undo history used while they are edited.
-#include "model/ModelRevision.h"
+#include "model/timeline/ModelRevision.h"
 #include "model/library/SymbolDefinition.h"
 #include "model/timeline/TimelineSymbol.h"
 

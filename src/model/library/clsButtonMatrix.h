@@ -2,7 +2,7 @@
 // The transform of one button state: an offset in pixels and a colour
 // transform.
 #include "foundation/ValueTypes.h"
-#include "model/ModelRevision.h"
+#include "model/timeline/ModelRevision.h"
 #include "model/timeline/clsFilterEditColor.h"
 
 #include <QtGlobal>

@@ -1,6 +1,6 @@
 #include "model/library/clsFontAdmin.h"
 
-#include "model/ModelRevision.h"
+#include "model/timeline/ModelRevision.h"
 #include "model/library/CharOutline.h"
 #include "model/library/clsPropertyText.h"
 #include "swf/clsSWFTagDefineFont.h"

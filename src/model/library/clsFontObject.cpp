@@ -1,7 +1,7 @@
 #include "model/library/clsFontObject.h"
 
 #include "foundation/VantorError.h"
-#include "model/ModelRevision.h"
+#include "model/timeline/ModelRevision.h"
 #include "model/library/CharOutline.h"
 #include "platform/codepage.h"
 

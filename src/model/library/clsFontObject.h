@@ -2,7 +2,7 @@
 // The glyphs of one face and style: one per character of FontMap, kept in
 // ascending glyph code (the ANSI code page's code in Shift_JIS mode, the
 // UTF-16 code unit otherwise), as the SWF font's code table requires.
-#include "model/ModelRevision.h"
+#include "model/timeline/ModelRevision.h"
 #include "model/library/clsFontData.h"
 
 #include <QString>

@@ -4,7 +4,7 @@
 #include "foundation/VBConvert.h"
 #include "foundation/VantorError.h"
 #include "foundation/clsFileMap.h"
-#include "model/ModelRevision.h"
+#include "model/timeline/ModelRevision.h"
 #include "model/library/ProgressDisplay.h"
 #include "model/timeline/SoundFormatCode.h"
 #include "platform/MessageSink.h"

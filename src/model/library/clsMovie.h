@@ -5,7 +5,7 @@
 // time, the metadata as text, and the sound track's facts. The file is only
 // read (mapped read-only during the load); every read is bounded by the tag
 // it belongs to, so a damaged file fails cleanly.
-#include "model/ModelRevision.h"
+#include "model/timeline/ModelRevision.h"
 #include "model/library/clsPropertySound.h"
 
 #include <QByteArray>

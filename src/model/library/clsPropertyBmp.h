@@ -3,7 +3,7 @@
 // transparent colour, edge processing, JPEG compression) and the image data
 // as the movie needs it, which the image loader fills from the symbol's file
 // after every open. Only the settings are stored.
-#include "model/ModelRevision.h"
+#include "model/timeline/ModelRevision.h"
 #include "model/library/SymbolDefinition.h"
 #include "model/timeline/SymbolTypeCode.h"
 

@@ -1,6 +1,6 @@
 #include "model/library/clsPropertyButton.h"
 
-#include "model/ModelRevision.h"
+#include "model/timeline/ModelRevision.h"
 #include "model/library/LoopWalk.h"
 #include "model/library/Scale9Cells.h"
 #include "model/library/clsPropertySprite.h"

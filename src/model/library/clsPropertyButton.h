@@ -4,7 +4,7 @@
 // up symbol), the over and down state transforms, and a 9-slice rectangle.
 // The state symbols are stored by the project writer's index rows.
 #include "foundation/ValueTypes.h"
-#include "model/ModelRevision.h"
+#include "model/timeline/ModelRevision.h"
 #include "model/library/Scale9Setting.h"
 #include "model/library/CompactName.h"
 #include "model/library/SymbolDefinition.h"

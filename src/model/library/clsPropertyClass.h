@@ -2,7 +2,7 @@
 // The definition of an ActionScript class symbol: the class's full name, its
 // base class, and a small timeline of script layers, each one frame action
 // whose script is part of the class's code.
-#include "model/ModelRevision.h"
+#include "model/timeline/ModelRevision.h"
 #include "model/library/TimelineDefinition.h"
 #include "model/timeline/SymbolTypeCode.h"
 

@@ -1,7 +1,7 @@
 #include "model/library/clsPropertyKoma.h"
 
 #include "foundation/VBConvert.h"
-#include "model/ModelRevision.h"
+#include "model/timeline/ModelRevision.h"
 #include "model/timeline/RecordCells.h"
 #include "foundation/clsCSV.h"
 

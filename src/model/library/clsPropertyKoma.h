@@ -3,7 +3,7 @@
 // shown one after another, each for the display count, with the size of the
 // largest picture. The pictures are stored by the project writer's index
 // rows, not in this record.
-#include "model/ModelRevision.h"
+#include "model/timeline/ModelRevision.h"
 #include "model/library/CompactName.h"
 #include "model/library/SymbolDefinition.h"
 #include "model/library/clsSymbolData.h"

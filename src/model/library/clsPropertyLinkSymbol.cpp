@@ -1,6 +1,6 @@
 #include "model/library/clsPropertyLinkSymbol.h"
 
-#include "model/ModelRevision.h"
+#include "model/timeline/ModelRevision.h"
 #include "model/library/clsSymbolData.h"
 #include "model/timeline/RecordCells.h"
 

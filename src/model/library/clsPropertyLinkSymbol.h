@@ -3,7 +3,7 @@
 // another movie by the identifier it is exported under and that movie's
 // address. An inner definition of the linked type, with its size, stands in
 // for it while the user edits.
-#include "model/ModelRevision.h"
+#include "model/timeline/ModelRevision.h"
 #include "model/library/SymbolDefinition.h"
 #include "model/timeline/SymbolTypeCode.h"
 

@@ -3,7 +3,7 @@
 // holds the file's contents (shared by the copies) and the user's settings,
 // the first frame used, the sound and smoothing. Only the settings are
 // stored; the reader is made again from the file after every open.
-#include "model/ModelRevision.h"
+#include "model/timeline/ModelRevision.h"
 #include "model/library/SymbolDefinition.h"
 #include "model/library/clsMovie.h"
 #include "model/timeline/SymbolTypeCode.h"

@@ -1,5 +1,5 @@
 #pragma once
-#include "model/ModelRevision.h"
+#include "model/timeline/ModelRevision.h"
 #include "model/library/CompactName.h"
 #include "model/library/SymbolDefinition.h"
 #include "model/timeline/SymbolTypeCode.h"

@@ -2,7 +2,7 @@
 
 #include "foundation/VBConvert.h"
 #include "foundation/clsCSV.h"
-#include "model/ModelRevision.h"
+#include "model/timeline/ModelRevision.h"
 
 namespace vantor {
 

@@ -3,7 +3,7 @@
 // sound track: the facts of the sound file, which the media readers fill
 // after every open, and the one stored setting, whether the waveform is
 // shown.
-#include "model/ModelRevision.h"
+#include "model/timeline/ModelRevision.h"
 #include "model/library/SymbolDefinition.h"
 #include "model/timeline/SoundFormatCode.h"
 #include "model/timeline/SymbolTypeCode.h"

@@ -4,7 +4,7 @@
 // undo history used while its timeline is edited. The layers themselves are
 // stored by the project writer after the symbol records.
 #include "foundation/ValueTypes.h"
-#include "model/ModelRevision.h"
+#include "model/timeline/ModelRevision.h"
 #include "model/library/CompactName.h"
 #include "model/library/Scale9Setting.h"
 #include "model/library/TimelineDefinition.h"

@@ -2,7 +2,7 @@
 // The definition of a symbol folder of the library list: its name, how many
 // of the symbols that follow it in the library belong to it (members of
 // nested folders included), and whether the list shows it open.
-#include "model/ModelRevision.h"
+#include "model/timeline/ModelRevision.h"
 #include "model/library/CompactName.h"
 #include "model/library/SymbolDefinition.h"
 #include "model/timeline/SymbolTypeCode.h"

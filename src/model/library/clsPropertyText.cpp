@@ -1,7 +1,7 @@
 #include "model/library/clsPropertyText.h"
 
 #include "foundation/SettingKeys.h"
-#include "model/ModelRevision.h"
+#include "model/timeline/ModelRevision.h"
 #include "model/library/CharOutline.h"
 #include "foundation/VBConvert.h"
 #include "model/timeline/ProjectFileVersion.h"

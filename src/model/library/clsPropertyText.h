@@ -5,7 +5,7 @@
 // a vector symbol. Nothing here draws or lays out text; the text writers,
 // the font administration and the dialogs read it. The glyph outlines are
 // made by the font service (see CharOutlines).
-#include "model/ModelRevision.h"
+#include "model/timeline/ModelRevision.h"
 #include "model/library/SymbolDefinition.h"
 #include "model/timeline/SymbolTypeCode.h"
 #include "swf/format/SWFTwips.h"

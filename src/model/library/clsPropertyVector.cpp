@@ -1,5 +1,5 @@
 #include "model/library/clsPropertyVector.h"
-#include "model/ModelRevision.h"
+#include "model/timeline/ModelRevision.h"
 #include "model/library/SymbolPreviewFile.h"
 
 #include "model/timeline/RecordCells.h"

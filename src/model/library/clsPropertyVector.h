@@ -6,7 +6,7 @@
 // vector import's clsVectorData, which this class only passes on; the shape
 // conversions for the movie writer come with the writer.
 #include "foundation/ValueTypes.h"
-#include "model/ModelRevision.h"
+#include "model/timeline/ModelRevision.h"
 #include "model/library/SymbolDefinition.h"
 #include "model/timeline/SymbolTypeCode.h"
 

@@ -3,7 +3,7 @@
 #include "foundation/Paths.h"
 #include "foundation/VBConvert.h"
 #include "foundation/clsCSV.h"
-#include "model/ModelRevision.h"
+#include "model/timeline/ModelRevision.h"
 #include "model/library/LibraryAllocator.h"
 #include "model/library/clsPropertyBmp.h"
 #include "model/library/clsPropertyButton.h"

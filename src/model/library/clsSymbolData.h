@@ -6,7 +6,7 @@
 // setting the type creates. It also gives the texts and colours the library
 // list and the timeline show, and reads and writes its project-file record.
 #include "foundation/Collection.h"
-#include "model/ModelRevision.h"
+#include "model/timeline/ModelRevision.h"
 #include "model/library/SymbolDefinition.h"
 #include "model/timeline/TimelineSymbol.h"
 #include "model/timeline/SymbolTypeCode.h"

@@ -6,7 +6,7 @@
 // filter class adds its colours (and the bevel its on-top flag).
 #include "foundation/CsvCellReader.h"
 #include "foundation/CsvCellWriter.h"
-#include "model/ModelRevision.h"
+#include "model/timeline/ModelRevision.h"
 #include "model/timeline/FilterValues.h"
 
 #include <QtGlobal>

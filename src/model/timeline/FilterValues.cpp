@@ -1,7 +1,7 @@
 #include "model/timeline/FilterValues.h"
 
 #include "foundation/VBConvert.h"
-#include "model/ModelRevision.h"
+#include "model/timeline/ModelRevision.h"
 #include "model/timeline/RecordCells.h"
 
 #include <algorithm>

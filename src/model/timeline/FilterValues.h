@@ -6,7 +6,7 @@
 #include "foundation/CsvCellReader.h"
 #include "foundation/CsvCellWriter.h"
 #include "foundation/RoundHalfEven.h"
-#include "model/ModelRevision.h"
+#include "model/timeline/ModelRevision.h"
 
 #include <QString>
 #include <cstdint>

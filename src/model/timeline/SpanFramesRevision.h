@@ -5,7 +5,7 @@
 // list. What is worked out from the spans and kept outside the model (the
 // canvas's index of the span shown at a frame) holds while the number stands
 // where it stood when it was made. The model itself keeps nothing for it.
-#include "model/ModelRevision.h"
+#include "model/timeline/ModelRevision.h"
 
 #include <QtGlobal>
 

@@ -5,8 +5,8 @@
 // and the template reader read. The library's symbol and definition classes
 // implement these two interfaces; the timeline never needs more of them.
 #include "foundation/Collection.h"
-#include "model/ModelCollection.h"
-#include "model/ModelRevision.h"
+#include "model/timeline/ModelCollection.h"
+#include "model/timeline/ModelRevision.h"
 
 #include <QString>
 #include <QtGlobal>

@@ -3,7 +3,7 @@
 // (control points of a chain of quadratic pieces from (0, 0)) and, at index
 // n, the end point (1, 1). With no stored points the easing is linear.
 #include "foundation/ValueTypes.h"
-#include "model/ModelRevision.h"
+#include "model/timeline/ModelRevision.h"
 
 #include <QVarLengthArray>
 #include <vector>

@@ -3,8 +3,8 @@
 // author, comment and length. The reader that fills it from a template
 // file lives with the project reader.
 #include "foundation/Collection.h"
-#include "model/ModelCollection.h"
-#include "model/ModelRevision.h"
+#include "model/timeline/ModelCollection.h"
+#include "model/timeline/ModelRevision.h"
 #include "model/timeline/clsEffectParam.h"
 
 #include <QString>

@@ -1,6 +1,6 @@
 #include "model/timeline/clsEffectElement.h"
 
-#include "model/ModelRevision.h"
+#include "model/timeline/ModelRevision.h"
 #include "model/timeline/ProjectFileVersion.h"
 #include "model/timeline/RecordCells.h"
 

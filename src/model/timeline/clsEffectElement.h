@@ -2,7 +2,7 @@
 // The effect settings of a placed text or sprite object: whether an effect
 // is on, its kind (0 in, 1 out, 2 loop) and template name, how its parts are
 // timed and ordered, and the object's own values of the template's parameters.
-#include "model/ModelRevision.h"
+#include "model/timeline/ModelRevision.h"
 #include "model/timeline/clsEffectData.h"
 
 #include <QString>

@@ -1,7 +1,7 @@
 #pragma once
 // One declared parameter of an effect template, or one parameter value of a
 // placed text or sprite object (keyed there by its Name).
-#include "model/ModelRevision.h"
+#include "model/timeline/ModelRevision.h"
 
 #include <QString>
 #include <QtGlobal>

@@ -1,6 +1,6 @@
 #pragma once
 // The blur filter of a placed object's filter set.
-#include "model/ModelRevision.h"
+#include "model/timeline/ModelRevision.h"
 
 #include <memory>
 

@@ -1,6 +1,6 @@
 #include "model/timeline/clsFilterColorMatrix.h"
 
-#include "model/ModelRevision.h"
+#include "model/timeline/ModelRevision.h"
 #include "model/timeline/FilterValues.h"
 
 #include <algorithm>

@@ -1,6 +1,6 @@
 #include "model/timeline/clsFilterConvolution.h"
 
-#include "model/ModelRevision.h"
+#include "model/timeline/ModelRevision.h"
 
 #include <algorithm>
 

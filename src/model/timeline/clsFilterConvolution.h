@@ -2,7 +2,7 @@
 // The convolution filter: a kernel of up to 5 x 5 singles (the first
 // MatrixX x MatrixY values of a fixed block of 25, row by row), its divisor and
 // bias, the colour outside the image and the clamp and preserve-alpha flags.
-#include "model/ModelRevision.h"
+#include "model/timeline/ModelRevision.h"
 #include "model/timeline/FilterValues.h"
 
 #include <QString>

@@ -1,7 +1,7 @@
 #include "model/timeline/clsFilterData.h"
 
 #include "foundation/CsvRecordMemo.h"
-#include "model/ModelRevision.h"
+#include "model/timeline/ModelRevision.h"
 #include "model/timeline/RecordCells.h"
 
 #include <QByteArray>

@@ -2,7 +2,7 @@
 // The filter set of a placed object: seven filters in a fixed order (colour
 // adjustment, drop shadow, blur, glow, bevel, convolution, colour matrix), each
 // an on/off flag and a parameter object that keeps its values while off.
-#include "model/ModelRevision.h"
+#include "model/timeline/ModelRevision.h"
 #include "model/timeline/clsFilterBevel.h"
 #include "model/timeline/clsFilterBlur.h"
 #include "model/timeline/clsFilterColorMatrix.h"

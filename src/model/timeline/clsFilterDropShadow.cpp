@@ -1,6 +1,6 @@
 #include "model/timeline/clsFilterDropShadow.h"
 
-#include "model/ModelRevision.h"
+#include "model/timeline/ModelRevision.h"
 
 namespace vantor {
 

@@ -1,6 +1,6 @@
 #pragma once
 // The drop shadow filter of a placed object's filter set.
-#include "model/ModelRevision.h"
+#include "model/timeline/ModelRevision.h"
 #include "model/timeline/FilterShape.h"
 #include "model/timeline/FilterValues.h"
 

@@ -1,6 +1,6 @@
 #include "model/timeline/clsFilterEditColor.h"
 
-#include "model/ModelRevision.h"
+#include "model/timeline/ModelRevision.h"
 #include "model/timeline/RecordCells.h"
 
 namespace vantor {

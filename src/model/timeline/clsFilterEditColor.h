@@ -2,7 +2,7 @@
 // The colour adjustment of a placed object (and of each button state): per
 // channel red, green, blue, alpha a multiplier in percent and an addend;
 // c becomes c x mult / 100 + add. Nothing here limits the values.
-#include "model/ModelRevision.h"
+#include "model/timeline/ModelRevision.h"
 
 #include <array>
 #include <memory>

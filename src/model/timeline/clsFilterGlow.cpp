@@ -1,6 +1,6 @@
 #include "model/timeline/clsFilterGlow.h"
 
-#include "model/ModelRevision.h"
+#include "model/timeline/ModelRevision.h"
 
 namespace vantor {
 

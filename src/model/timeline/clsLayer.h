@@ -6,7 +6,7 @@
 // (SymbolTypeCode::LayerFolder) holds a clsLayerFolder in its single span;
 // the layers that follow it in the timeline's collection lie inside it.
 #include "foundation/Collection.h"
-#include "model/ModelRevision.h"
+#include "model/timeline/ModelRevision.h"
 #include "model/timeline/TimelineSymbol.h"
 #include "model/timeline/clsLayerObject.h"
 #include "model/timeline/SpanList.h"

@@ -1,7 +1,7 @@
 #include "model/timeline/clsLayerFolder.h"
 
 #include "foundation/clsCSV.h"
-#include "model/ModelRevision.h"
+#include "model/timeline/ModelRevision.h"
 #include "model/timeline/RecordCells.h"
 
 namespace vantor {

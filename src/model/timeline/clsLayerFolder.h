@@ -2,7 +2,7 @@
 // The object of a folder layer's single span: the folder's name, comment,
 // open state and how many of the following layers lie inside it (nested
 // folders' layers included). Membership is stored only as that count.
-#include "model/ModelRevision.h"
+#include "model/timeline/ModelRevision.h"
 #include "model/timeline/SymbolTypeCode.h"
 
 #include <QString>

@@ -6,7 +6,7 @@
 // code and a few members of their own.
 #include "foundation/Collection.h"
 #include "foundation/ValueTypes.h"
-#include "model/ModelRevision.h"
+#include "model/timeline/ModelRevision.h"
 #include "model/timeline/clsEdgingTable.h"
 #include "model/timeline/clsFilterData.h"
 #include "model/timeline/clsTweenPointData.h"

@@ -2,7 +2,7 @@
 // One frame span of a layer: a run of frames, from StartFrame for DispCount
 // frames, and the one object that stands on the layer meanwhile. The span
 // makes that object from its type code (SymbolType) and owns it.
-#include "model/ModelRevision.h"
+#include "model/timeline/ModelRevision.h"
 #include "model/timeline/clsLayerObjElement.h"
 
 #include <QtGlobal>

@@ -7,7 +7,7 @@
 #include "foundation/LayerIconPictures.h"
 #include "foundation/RoundHalfEven.h"
 #include "foundation/clsFileMap.h"
-#include "model/ModelRevision.h"
+#include "model/timeline/ModelRevision.h"
 #include "model/timeline/LayerRowServices.h"
 #include "model/timeline/SoundFormatCode.h"
 #include "model/timeline/SymbolTypeCode.h"

@@ -1,7 +1,7 @@
 #pragma once
 // The object of a background span: the movie's background colour from the
 // span's first frame.
-#include "model/ModelRevision.h"
+#include "model/timeline/ModelRevision.h"
 #include "model/timeline/SymbolTypeCode.h"
 
 #include <QtGlobal>

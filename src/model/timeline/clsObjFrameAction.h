@@ -1,7 +1,7 @@
 #pragma once
 // The object of a frame-action span: a frame script with a comment that the
 // timeline shows instead of the script's description.
-#include "model/ModelRevision.h"
+#include "model/timeline/ModelRevision.h"
 #include "model/timeline/SymbolTypeCode.h"
 #include "model/timeline/clsScriptData.h"
 

@@ -3,7 +3,7 @@
 // A project may hold a label on each of very many layers, so that a label is
 // its text alone: the rare anchor (and a name that starts with the mark
 // below) is told by a mark and a flag character in front of the name.
-#include "model/ModelRevision.h"
+#include "model/timeline/ModelRevision.h"
 #include "model/timeline/SymbolTypeCode.h"
 
 #include <QString>

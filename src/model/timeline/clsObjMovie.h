@@ -2,7 +2,7 @@
 // A placed movie (video), or an empty movie while blEmpty is set. The flag is
 // not stored: the span's type code (MovieEmpty) brings it back, and Compare
 // ignores it.
-#include "model/ModelRevision.h"
+#include "model/timeline/ModelRevision.h"
 #include "model/timeline/SymbolTypeCode.h"
 #include "model/timeline/clsLayerObjElement.h"
 

@@ -3,7 +3,7 @@
 // the span's first frame. Times are hundredths of a second from the start of
 // the sound. The setters store values unchanged; the sound panel keeps them
 // in range.
-#include "model/ModelRevision.h"
+#include "model/timeline/ModelRevision.h"
 #include "model/timeline/SymbolTypeCode.h"
 
 #include <QString>

@@ -3,7 +3,7 @@
 // transformation (corners in twips of the image's space: 0 top-left,
 // 1 top-right, 2 bottom-right, 3 bottom-left) and the divide option.
 #include "foundation/ValueTypes.h"
-#include "model/ModelRevision.h"
+#include "model/timeline/ModelRevision.h"
 #include "model/timeline/SymbolTypeCode.h"
 #include "model/timeline/clsLayerObjElement.h"
 

@@ -1,7 +1,7 @@
 #include "model/timeline/clsScriptData.h"
 
 #include "foundation/clsCSV.h"
-#include "model/ModelRevision.h"
+#include "model/timeline/ModelRevision.h"
 #include "model/timeline/ProjectFileVersion.h"
 #include "model/timeline/ProjectSWFVersion.h"
 #include "model/timeline/RecordCells.h"

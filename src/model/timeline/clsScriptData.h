@@ -4,7 +4,7 @@
 // simple actions (0 play, 1 stop, 2 jump, 3 previous frame, 4 next frame,
 // 5 get URL) with its parameters and an optional target path, from which
 // the script text and a short Japanese description are made.
-#include "model/ModelRevision.h"
+#include "model/timeline/ModelRevision.h"
 
 #include <QString>
 #include <QtGlobal>

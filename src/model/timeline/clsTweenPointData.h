@@ -3,7 +3,7 @@
 // lies on the path; 1 is the control point of a quadratic piece between the
 // on-path points around it. Values are kept as given.
 #include "foundation/ValueTypes.h"
-#include "model/ModelRevision.h"
+#include "model/timeline/ModelRevision.h"
 
 #include <QtGlobal>
 

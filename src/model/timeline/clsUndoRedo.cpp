@@ -1,7 +1,7 @@
 #include "model/timeline/clsUndoRedo.h"
 
 #include "foundation/VantorError.h"
-#include "model/ModelRevision.h"
+#include "model/timeline/ModelRevision.h"
 #include "model/timeline/LinkLayerFolderChildren.h"
 #include "model/timeline/SymbolTypeCode.h"
 #include "model/timeline/clsLayer.h"

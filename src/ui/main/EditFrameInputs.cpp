@@ -2,7 +2,7 @@
 
 #include "foundation/AppFolder.h"
 #include "foundation/Paths.h"
-#include "model/ModelRevision.h"
+#include "model/timeline/ModelRevision.h"
 #include "model/library/clsPropertyLinkSymbol.h"
 #include "model/library/clsSymbolData.h"
 #include "model/timeline/SymbolTypeCode.h"

@@ -5,7 +5,7 @@
 // that hand out a part to change. What only shows where a layer's rows were
 // drawn (with their folder lines), the drag on the timeline, the selected
 // span and the undo history do not reach a frame and are not asked here.
-#include "model/ModelRevision.h"
+#include "model/timeline/ModelRevision.h"
 
 #include "foundation/VantorError.h"
 #include "foundation/clsCSV.h"

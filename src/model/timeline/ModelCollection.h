@@ -7,7 +7,7 @@
 // of its own, not a Collection: a function that takes a Collection cannot
 // change the list behind its back.
 #include "foundation/Collection.h"
-#include "model/ModelRevision.h"
+#include "model/timeline/ModelRevision.h"
 
 #include <QString>
 #include <utility>
