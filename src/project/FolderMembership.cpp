@@ -36,7 +36,7 @@ struct LayerEntries {
 };
 
 template <typename T>
-qint32 insertEntry(Collection<typename T::Entry> &items, qint32 position, const typename T::Entry &entry,
+qint32 insertEntry(ModelCollection<typename T::Entry> &items, qint32 position, const typename T::Entry &entry,
                    bool intoFolder, bool &after)
 {
     if (items.isEmpty() || position > items.Count()) {
@@ -73,7 +73,7 @@ qint32 insertEntry(Collection<typename T::Entry> &items, qint32 position, const 
 // The number of entries the one at position stands for: itself and, for a
 // folder, its members; its parent's count loses them.
 template <typename T>
-qint32 detachEntry(const Collection<typename T::Entry> &items, qint32 position)
+qint32 detachEntry(const ModelCollection<typename T::Entry> &items, qint32 position)
 {
     const typename T::Entry entry = items.Item(position);
     const qint32 n = T::isFolder(entry) ? T::count(entry) + 1 : 1;

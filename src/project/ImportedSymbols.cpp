@@ -104,10 +104,10 @@ void RemapImportedSymbols(const Symbol &oldSymbol, const Symbol &newSymbol, Symb
             if (button->HitTestSymbol() == oldSymbol)
                 button->setHitTestSymbol(newSymbol);
         } else if (const auto koma = komaOf(symbol)) {
-            if (koma->Komas())
-                for (auto &frame : *koma->Komas())
-                    if (frame == oldSymbol)
-                        frame = newSymbol;
+            if (const auto &frames = koma->Komas())
+                for (qint32 i = 1; i <= frames->Count(); ++i)
+                    if (frames->Item(i) == oldSymbol)
+                        frames->Replace(i, newSymbol);
         } else if (const auto vector = vectorOf(symbol)) {
             if (vector->MorphSymbol() == oldSymbol)
                 vector->setMorphSymbol(newSymbol);

@@ -3,6 +3,7 @@
 #include "foundation/Paths.h"
 #include "foundation/ProjectFolder.h"
 #include "media/sound/SoundWorkFiles.h"
+#include "model/timeline/ModelRevision.h"
 #include "model/library/clsFontAdmin.h"
 #include "model/library/clsSymbolData.h"
 #include "model/timeline/ProjectFileVersion.h"
@@ -20,6 +21,7 @@ ProjectState::ProjectState() : m_fileVersionCode(kCurrentFileVersionCode)
 
 void ProjectState::setColSymbol(std::shared_ptr<SymbolCollection> symbols)
 {
+    ModelRevision::Step();
     if (symbols == m_symbols)
         return;
     if (m_symbols)
@@ -29,22 +31,26 @@ void ProjectState::setColSymbol(std::shared_ptr<SymbolCollection> symbols)
 
 void ProjectState::setColMainLayer(std::shared_ptr<LayerCollection> layers)
 {
+    ModelRevision::Step();
     m_mainLayers = std::move(layers);
 }
 
 void ProjectState::setInFontAdmin(std::shared_ptr<clsFontAdmin> admin)
 {
+    ModelRevision::Step();
     m_fontAdmin = std::move(admin);
 }
 
 void ProjectState::setSWFVersion(qint32 v)
 {
+    ModelRevision::Step();
     m_swfVersion = v;
     SetProjectSWFVersion(v);
 }
 
 void ProjectState::setProjectPath(const QString &path)
 {
+    ModelRevision::Step();
     m_path = path;
     setProjectFolder(ProjectFolder());
 }
@@ -56,6 +62,7 @@ QString ProjectState::ProjectFolder() const
 
 void ProjectState::NewProject()
 {
+    ModelRevision::Step();
     // The work files of the project that closes go with it.
     RemoveSoundWorkFiles();
     setNextWavFileNum(1);

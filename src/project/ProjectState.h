@@ -4,6 +4,7 @@
 // rate and SWF version, and the project file's path. New and Open replace it
 // as a whole; the symbol services, folder operations and the project file
 // work on it.
+#include "model/timeline/ModelRevision.h"
 #include "model/timeline/TimelineSymbol.h"
 
 #include <QString>
@@ -36,11 +37,11 @@ public:
     void setInFontAdmin(std::shared_ptr<clsFontAdmin> admin);
 
     qint32 MainWidth() const { return m_width; }
-    void setMainWidth(qint32 v) { m_width = v; }
+    void setMainWidth(qint32 v) { ModelRevision::Step(); m_width = v; }
     qint32 MainHeight() const { return m_height; }
-    void setMainHeight(qint32 v) { m_height = v; }
+    void setMainHeight(qint32 v) { ModelRevision::Step(); m_height = v; }
     float ProjectFrameRate() const { return m_frameRate; }
-    void setProjectFrameRate(float v) { m_frameRate = v; }
+    void setProjectFrameRate(float v) { ModelRevision::Step(); m_frameRate = v; }
     // Setting it sets the program-wide ProjectSWFVersion too.
     qint32 SWFVersion() const { return m_swfVersion; }
     void setSWFVersion(qint32 v);

@@ -4,6 +4,7 @@
 // width away and made only when set to other than the default, since a
 // library may hold a million sprites or buttons.
 #include "foundation/ValueTypes.h"
+#include "model/timeline/ModelRevision.h"
 
 #include <memory>
 
@@ -15,6 +16,7 @@ public:
     Scale9Setting(const Scale9Setting &other) { *this = other; }
     Scale9Setting &operator=(const Scale9Setting &other)
     {
+        ModelRevision::Step();
         if (this != &other)
             m_set = other.m_set ? std::make_unique<Set>(*other.m_set) : nullptr;
         return *this;
@@ -23,6 +25,7 @@ public:
     bool on() const { return m_set && m_set->on; }
     void setOn(bool v)
     {
+        ModelRevision::Step();
         if (v || m_set)
             made().on = v;
     }
@@ -30,6 +33,7 @@ public:
     RECT rect() const { return m_set ? m_set->rect : RECT{}; }
     void setRect(const RECT &r)
     {
+        ModelRevision::Step();
         if (m_set || !(r == RECT{}))
             made().rect = r;
     }

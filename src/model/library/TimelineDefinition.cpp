@@ -18,7 +18,8 @@ std::shared_ptr<LayerCollection> TimelineDefinition::colLayer() const
 TimelineDefinition::~TimelineDefinition()
 {
     m_undo.reset();
-    ClearCollection(m_layers.get());
+    if (m_layers)
+        m_layers->Clear();
 }
 
 } // namespace vantor

@@ -1,6 +1,7 @@
 #pragma once
 // A definition that owns a timeline of its own (sprites, classes): its layers
 // and the undo history used while they are edited.
+#include "model/timeline/ModelRevision.h"
 #include "model/library/SymbolDefinition.h"
 #include "model/timeline/TimelineSymbol.h"
 
@@ -18,7 +19,7 @@ public:
     // The layers, made when first asked for: a timeline read without layers
     // holds no collection.
     std::shared_ptr<LayerCollection> colLayer() const override;
-    void setColLayer(std::shared_ptr<LayerCollection> layers) override { m_layers = std::move(layers); }
+    void setColLayer(std::shared_ptr<LayerCollection> layers) override { ModelRevision::Step(); m_layers = std::move(layers); }
     // The layers where made, none otherwise: for the walks over a whole
     // library, which must not make a collection for every timeline.
     const LayerCollection *layersIfMade() const { return m_layers.get(); }

@@ -1,9 +1,12 @@
 #include "model/library/clsButtonMatrix.h"
 
+#include "model/timeline/ModelRevision.h"
+
 namespace vantor {
 
 std::shared_ptr<clsButtonMatrix> clsButtonMatrix::Copy() const
 {
+    const ModelRevision::Hold madeAnew;
     std::shared_ptr<clsButtonMatrix> copy;
     CopyTo(copy);
     return copy;
@@ -11,6 +14,7 @@ std::shared_ptr<clsButtonMatrix> clsButtonMatrix::Copy() const
 
 void clsButtonMatrix::CopyTo(std::shared_ptr<clsButtonMatrix> &target) const
 {
+    ModelRevision::Step();
     if (!target)
         target = std::make_shared<clsButtonMatrix>();
     if (!target->fltEditColor)

@@ -2,6 +2,7 @@
 // The transform of one button state: an offset in pixels and a colour
 // transform.
 #include "foundation/ValueTypes.h"
+#include "model/timeline/ModelRevision.h"
 #include "model/timeline/clsFilterEditColor.h"
 
 #include <QtGlobal>
@@ -15,12 +16,13 @@ public:
     std::shared_ptr<clsFilterEditColor> fltEditColor = std::make_shared<clsFilterEditColor>();
 
     qint32 TranslatePosX() const { return m_x; }
-    void setTranslatePosX(qint32 v) { m_x = v; }
+    void setTranslatePosX(qint32 v) { ModelRevision::Step(); m_x = v; }
     qint32 TranslatePosY() const { return m_y; }
-    void setTranslatePosY(qint32 v) { m_y = v; }
+    void setTranslatePosY(qint32 v) { ModelRevision::Step(); m_y = v; }
     POINT TranslatePos() const { return POINT{m_x, m_y}; }
     void setTranslatePos(POINT p)
     {
+        ModelRevision::Step();
         m_x = p.x;
         m_y = p.y;
     }

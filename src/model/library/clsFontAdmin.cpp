@@ -1,5 +1,6 @@
 #include "model/library/clsFontAdmin.h"
 
+#include "model/timeline/ModelRevision.h"
 #include "model/library/CharOutline.h"
 #include "model/library/clsPropertyText.h"
 #include "swf/clsSWFTagDefineFont.h"
@@ -10,6 +11,7 @@ namespace vantor {
 
 void clsFontAdmin::setblSJis(bool v)
 {
+    ModelRevision::Step();
     m_sjis = v;
     for (int i = 1; i <= m_fonts.Count(); ++i)
         m_fonts.Item(i)->setblSJis(v);
@@ -31,6 +33,7 @@ int clsFontAdmin::GetIndex(const QString &key) const
 
 std::shared_ptr<clsFontObject> clsFontAdmin::CinFontObject(const QString &key)
 {
+    ModelRevision::Step();
     const int i = GetIndex(key);
     if (i <= m_fonts.Count())
         return m_fonts.Item(i);
@@ -43,6 +46,7 @@ std::shared_ptr<clsFontObject> clsFontAdmin::CinFontObject(const QString &key)
 
 void clsFontAdmin::addGlyphs(clsFontObject &font, const QString &chars, const QString &face, bool bold, bool italic)
 {
+    ModelRevision::Step();
     // Most texts of a project add no glyph: the face is described for the first one missing.
     std::optional<CharFontDescription> desc;
     for (const QChar c : chars) {
@@ -58,6 +62,7 @@ void clsFontAdmin::addGlyphs(clsFontObject &font, const QString &chars, const QS
 
 void clsFontAdmin::SetOutLine(const clsPropertyText &text)
 {
+    ModelRevision::Step();
     // The texts of a project mostly share a face: its font object is kept
     // from the text before (the objects stay as long as the admin does).
     const QString face = text.FontName();
@@ -77,12 +82,14 @@ void clsFontAdmin::SetOutLine(const clsPropertyText &text)
 
 void clsFontAdmin::SetAuthorFrame(int i, int frame)
 {
+    ModelRevision::Step();
     if (i >= 1 && i <= m_fonts.Count())
         m_fonts.Item(i)->setAuthorFrame(frame);
 }
 
 void clsFontAdmin::InitAuthorFrame()
 {
+    ModelRevision::Step();
     for (int i = 1; i <= m_fonts.Count(); ++i)
         m_fonts.Item(i)->InitAuthorFrame();
 }

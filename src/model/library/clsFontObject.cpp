@@ -1,6 +1,7 @@
 #include "model/library/clsFontObject.h"
 
 #include "foundation/VantorError.h"
+#include "model/timeline/ModelRevision.h"
 #include "model/library/CharOutline.h"
 #include "platform/codepage.h"
 
@@ -15,6 +16,7 @@ const std::shared_ptr<clsFontData> &clsFontObject::FontData(int index) const
 
 void clsFontObject::setAuthorFrame(qint32 frame)
 {
+    ModelRevision::Step();
     if (m_authorFrame != 0 && m_authorFrame <= frame)
         return;
     m_authorFrame = frame;
@@ -39,6 +41,7 @@ int clsFontObject::GetFontIndex(const QString &character) const
 
 void clsFontObject::setblSJis(bool v)
 {
+    ModelRevision::Step();
     if (v == m_sjis)
         return;
     m_sjis = v;
@@ -62,6 +65,7 @@ void clsFontObject::setblSJis(bool v)
 
 void clsFontObject::AddGlyph(const QString &character, const CharOutline &outline)
 {
+    ModelRevision::Step();
     if (character.isEmpty())
         return;
     auto glyph = std::make_shared<clsFontData>();

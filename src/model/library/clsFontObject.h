@@ -2,6 +2,7 @@
 // The glyphs of one face and style: one per character of FontMap, kept in
 // ascending glyph code (the ANSI code page's code in Shift_JIS mode, the
 // UTF-16 code unit otherwise), as the SWF font's code table requires.
+#include "model/timeline/ModelRevision.h"
 #include "model/library/clsFontData.h"
 
 #include <QString>
@@ -23,7 +24,7 @@ public:
     qint32 AuthorFrame() const { return m_authorFrame; }
     // Keeps the earliest non-zero frame reported.
     void setAuthorFrame(qint32 frame);
-    void InitAuthorFrame() { m_authorFrame = 0; }
+    void InitAuthorFrame() { ModelRevision::Step(); m_authorFrame = 0; }
 
     bool blSJis() const { return m_sjis; }
     // A change of mode re-sorts the glyphs by the new codes.

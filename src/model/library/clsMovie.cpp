@@ -4,6 +4,7 @@
 #include "foundation/VBConvert.h"
 #include "foundation/VantorError.h"
 #include "foundation/clsFileMap.h"
+#include "model/timeline/ModelRevision.h"
 #include "model/library/ProgressDisplay.h"
 #include "model/timeline/SoundFormatCode.h"
 #include "platform/MessageSink.h"
@@ -390,6 +391,7 @@ qint32 clsMovie::GetAudioIndex(qint32 t) const
 
 void clsMovie::Clear()
 {
+    ModelRevision::Step();
     m_video.clear();
     m_audio.clear();
     m_audioData = false;
@@ -397,6 +399,7 @@ void clsMovie::Clear()
 
 bool clsMovie::LoadFromFile(const QString &path, ProgressDisplay *progress)
 {
+    ModelRevision::Step();
     m_width = 0;
     m_height = 0;
     m_frameRate = 0;
@@ -418,6 +421,7 @@ bool clsMovie::LoadFromFile(const QString &path, ProgressDisplay *progress)
 
 bool clsMovie::ReadFile(const QString &path, ProgressDisplay *progress)
 {
+    ModelRevision::Step();
     Clear();
     clsFileMap map;
     std::span<const std::uint8_t> file;

@@ -5,6 +5,7 @@
 // time, the metadata as text, and the sound track's facts. The file is only
 // read (mapped read-only during the load); every read is bounded by the tag
 // it belongs to, so a damaged file fails cleanly.
+#include "model/timeline/ModelRevision.h"
 #include "model/library/clsPropertySound.h"
 
 #include <QByteArray>
@@ -59,9 +60,9 @@ public:
     // FrameRate + 0.50001 with the fraction dropped.
     qint32 lngFrameRate() const;
     qint32 Width() const { return m_width; }
-    void setWidth(qint32 v) { m_width = v; }
+    void setWidth(qint32 v) { ModelRevision::Step(); m_width = v; }
     qint32 height() const { return m_height; }
-    void setHeight(qint32 v) { m_height = v; }
+    void setHeight(qint32 v) { ModelRevision::Step(); m_height = v; }
     qint32 EndTime() const { return m_endTime; }
     const QString &strScriptData() const { return m_scriptData; }
     qint32 LastError() const { return m_lastError; }

@@ -1,5 +1,6 @@
 #include "model/library/clsPropertyBmp.h"
 
+#include "model/timeline/ModelRevision.h"
 #include "model/timeline/RecordCells.h"
 
 namespace vantor {
@@ -8,12 +9,14 @@ QString clsPropertyBmp::TypeText() const { return QStringLiteral("画像"); }
 
 void clsPropertyBmp::setBufAlpha(const QByteArray &v)
 {
+    ModelRevision::Step();
     m_bufAlpha = v;
     m_hasAlpha = true;
 }
 
 void clsPropertyBmp::ClearImageData()
 {
+    ModelRevision::Step();
     m_bufBmp.clear();
     m_bufAlpha.clear();
     m_hasAlpha = false;
@@ -23,6 +26,7 @@ qint32 clsPropertyBmp::ToumeiColor() const { return m_red + m_green * 256 + m_bl
 
 void clsPropertyBmp::setToumeiColor(qint32 rgb)
 {
+    ModelRevision::Step();
     const quint32 v = quint32(rgb);
     m_red = quint8(v & 0xFF);
     m_green = quint8((v >> 8) & 0xFF);
@@ -31,6 +35,7 @@ void clsPropertyBmp::setToumeiColor(qint32 rgb)
 
 void clsPropertyBmp::setShadingType(qint32 kind)
 {
+    ModelRevision::Step();
     if (kind == m_shadingType)
         return;
     m_shadingType = kind;
@@ -39,6 +44,7 @@ void clsPropertyBmp::setShadingType(qint32 kind)
 
 void clsPropertyBmp::CopyTo(std::shared_ptr<SymbolDefinition> &target) const
 {
+    ModelRevision::Step();
     auto t = CopyTarget<clsPropertyBmp>(target);
     t->m_toumei = m_toumei;
     t->m_red = m_red;
@@ -68,6 +74,7 @@ void clsPropertyBmp::Save(clsCSV &csv) const
 
 void clsPropertyBmp::Load(clsCSV &csv)
 {
+    ModelRevision::Step();
     m_toumei = record::takeBool(csv);
     m_red = record::takeByte(csv);
     m_green = record::takeByte(csv);

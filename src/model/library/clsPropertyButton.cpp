@@ -1,6 +1,7 @@
 #include "model/library/clsPropertyButton.h"
 
 #include "model/library/LibraryCells.h"
+#include "model/timeline/ModelRevision.h"
 #include "model/library/LoopWalk.h"
 #include "model/library/Scale9Cells.h"
 #include "model/library/clsPropertySprite.h"
@@ -62,6 +63,7 @@ qint32 clsPropertyButton::height() const
 
 void clsPropertyButton::SetNewHitRect()
 {
+    ModelRevision::Step();
     const SymbolDefinition *d = upDefinition();
     if (!d)
         return;
@@ -143,6 +145,7 @@ void clsPropertyButton::CopyMatrix(clsPropertyButton &target, MatrixSlot which) 
 
 void clsPropertyButton::CopyTo(std::shared_ptr<SymbolDefinition> &target) const
 {
+    ModelRevision::Step();
     auto t = CopyTarget<clsPropertyButton>(target);
     t->m_name = m_name;
     t->m_hit = m_hit;
@@ -170,6 +173,7 @@ void clsPropertyButton::SaveMatrix(clsCSV &csv, MatrixSlot which) const
 
 void clsPropertyButton::LoadMatrix(clsCSV &csv, MatrixSlot which)
 {
+    ModelRevision::Step();
     using namespace record;
     if (!takeBool(csv)) {
         // An untransformed state: a transform made before is set back, none
@@ -200,6 +204,7 @@ void clsPropertyButton::Save(clsCSV &csv) const
 
 void clsPropertyButton::Load(clsCSV &csv)
 {
+    ModelRevision::Step();
     using namespace record;
     takeName(csv, m_name);
     {

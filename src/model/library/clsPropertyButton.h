@@ -4,6 +4,7 @@
 // up symbol), the over and down state transforms, and a 9-slice rectangle.
 // The state symbols are stored by the project writer's index rows.
 #include "foundation/ValueTypes.h"
+#include "model/timeline/ModelRevision.h"
 #include "model/library/Scale9Setting.h"
 #include "model/library/CompactName.h"
 #include "model/library/SymbolDefinition.h"
@@ -21,7 +22,7 @@ public:
     QString TypeText() const override;
 
     QString ButtonName() const { return m_name.text(); }
-    void setButtonName(const QString &v) { m_name = v; }
+    void setButtonName(const QString &v) { ModelRevision::Step(); m_name = v; }
     // The up symbol's size, 0 without one.
     bool HasSize() const override { return true; }
     qint32 Width() const override;
@@ -32,42 +33,42 @@ public:
     qint32 HitTestIndex() const { return indexOf(m_hit); }
     // The state symbols' character IDs in the movie being written.
     qint32 UpID() const { return m_states ? m_states->upId : 0; }
-    void setUpID(qint32 v) { states().upId = v; }
+    void setUpID(qint32 v) { ModelRevision::Step(); states().upId = v; }
     qint32 DownID() const { return m_states ? m_states->downId : 0; }
-    void setDownID(qint32 v) { states().downId = v; }
+    void setDownID(qint32 v) { ModelRevision::Step(); states().downId = v; }
     qint32 OverID() const { return m_states ? m_states->overId : 0; }
-    void setOverID(qint32 v) { states().overId = v; }
+    void setOverID(qint32 v) { ModelRevision::Step(); states().overId = v; }
     qint32 HitTestID() const { return m_states ? m_states->hitId : 0; }
-    void setHitTestID(qint32 v) { states().hitId = v; }
+    void setHitTestID(qint32 v) { ModelRevision::Step(); states().hitId = v; }
     std::shared_ptr<TimelineSymbol> UpSymbol() const override { return m_up; }
-    void setUpSymbol(const std::shared_ptr<TimelineSymbol> &v) { m_up = v; }
+    void setUpSymbol(const std::shared_ptr<TimelineSymbol> &v) { ModelRevision::Step(); m_up = v; }
     const std::shared_ptr<TimelineSymbol> &DownSymbol() const { return m_down; }
-    void setDownSymbol(const std::shared_ptr<TimelineSymbol> &v) { m_down = v; }
+    void setDownSymbol(const std::shared_ptr<TimelineSymbol> &v) { ModelRevision::Step(); m_down = v; }
     const std::shared_ptr<TimelineSymbol> &OverSymbol() const { return m_over; }
-    void setOverSymbol(const std::shared_ptr<TimelineSymbol> &v) { m_over = v; }
+    void setOverSymbol(const std::shared_ptr<TimelineSymbol> &v) { ModelRevision::Step(); m_over = v; }
     const std::shared_ptr<TimelineSymbol> &HitTestSymbol() const { return m_hit; }
-    void setHitTestSymbol(const std::shared_ptr<TimelineSymbol> &v) { m_hit = v; }
+    void setHitTestSymbol(const std::shared_ptr<TimelineSymbol> &v) { ModelRevision::Step(); m_hit = v; }
     const SymbolPtr &AutoHitTestSymbol() const { return m_autoHit; }
-    void setAutoHitTestSymbol(const SymbolPtr &v) { m_autoHit = v; }
+    void setAutoHitTestSymbol(const SymbolPtr &v) { ModelRevision::Step(); m_autoHit = v; }
     // Makes AutoHitTestSymbol a new vector symbol (outside the library) of
     // one filled rectangle the up symbol's size, in twips, measured from a
     // sprite's base point. Nothing without an up symbol.
     void SetNewHitRect();
     bool blAutoHitTest() const { return m_autoHitTest; }
-    void setblAutoHitTest(bool v) { m_autoHitTest = v; }
+    void setblAutoHitTest(bool v) { ModelRevision::Step(); m_autoHitTest = v; }
     bool bl9Scale() const { return m_scale9.on(); }
-    void setbl9Scale(bool v) { m_scale9.setOn(v); }
+    void setbl9Scale(bool v) { ModelRevision::Step(); m_scale9.setOn(v); }
     // The state transforms, each made when first asked for: a button read
     // with untransformed states holds none.
     const std::shared_ptr<clsButtonMatrix> &matrixUP() const { return made(states().up); }
-    void setMatrixUP(const std::shared_ptr<clsButtonMatrix> &v) { states().up = v; }
+    void setMatrixUP(const std::shared_ptr<clsButtonMatrix> &v) { ModelRevision::Step(); states().up = v; }
     const std::shared_ptr<clsButtonMatrix> &matrixDown() const { return made(states().down); }
-    void setMatrixDown(const std::shared_ptr<clsButtonMatrix> &v) { states().down = v; }
+    void setMatrixDown(const std::shared_ptr<clsButtonMatrix> &v) { ModelRevision::Step(); states().down = v; }
     const std::shared_ptr<clsButtonMatrix> &matrixOver() const { return made(states().over); }
-    void setMatrixOver(const std::shared_ptr<clsButtonMatrix> &v) { states().over = v; }
+    void setMatrixOver(const std::shared_ptr<clsButtonMatrix> &v) { ModelRevision::Step(); states().over = v; }
     // Left (XMin), top (YMin), right (XMax), bottom (YMax), twips.
     RECT Scale9Rect() const { return m_scale9.rect(); }
-    void setScale9Rect(const RECT &r) { m_scale9.setRect(r); }
+    void setScale9Rect(const RECT &r) { ModelRevision::Step(); m_scale9.setRect(r); }
 
     // True when a sprite shown in the states (up, over, down, hit area)
     // reaches itself; from a sprite's walk (target given), also when a state

@@ -2,6 +2,7 @@
 
 #include "foundation/VBConvert.h"
 #include "foundation/clsCSV.h"
+#include "model/timeline/ModelRevision.h"
 #include "model/library/clsSymbolData.h"
 #include "model/timeline/clsLayer.h"
 #include "model/timeline/clsObjFrameAction.h"
@@ -50,6 +51,7 @@ std::shared_ptr<clsLayer> clsPropertyClass::NewScriptLayer()
 
 void clsPropertyClass::CopyTo(std::shared_ptr<SymbolDefinition> &target) const
 {
+    ModelRevision::Step();
     auto t = CopyTarget<clsPropertyClass>(target);
     t->m_className = m_className + QStringLiteral("_copy");
     t->m_extends = m_extends;
@@ -73,6 +75,7 @@ void clsPropertyClass::Save(clsCSV &csv) const
 
 void clsPropertyClass::Load(clsCSV &csv)
 {
+    ModelRevision::Step();
     m_className = csv.Value();
     csv.Right();
     m_extends = csv.Value();

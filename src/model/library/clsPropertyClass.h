@@ -2,6 +2,7 @@
 // The definition of an ActionScript class symbol: the class's full name, its
 // base class, and a small timeline of script layers, each one frame action
 // whose script is part of the class's code.
+#include "model/timeline/ModelRevision.h"
 #include "model/library/TimelineDefinition.h"
 #include "model/timeline/SymbolTypeCode.h"
 
@@ -19,11 +20,11 @@ public:
     QString TypeText() const override;
 
     const QString &className() const { return m_className; }
-    void setClassName(const QString &v) { m_className = v; }
+    void setClassName(const QString &v) { ModelRevision::Step(); m_className = v; }
     // The part after the last ".".
     QString classNameEx() const;
     const QString &Extends() const { return m_extends; }
-    void setExtends(const QString &v) { m_extends = v; }
+    void setExtends(const QString &v) { ModelRevision::Step(); m_extends = v; }
     QString ExtendsEx() const;
 
     // A new layer of one frame action.

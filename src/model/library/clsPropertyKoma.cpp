@@ -1,6 +1,7 @@
 #include "model/library/clsPropertyKoma.h"
 
 #include "foundation/VBConvert.h"
+#include "model/timeline/ModelRevision.h"
 #include "model/timeline/RecordCells.h"
 #include "foundation/clsCSV.h"
 
@@ -27,6 +28,7 @@ const std::shared_ptr<SymbolCollection> &clsPropertyKoma::Komas() const
 
 void clsPropertyKoma::setKomas(const std::shared_ptr<SymbolCollection> &v)
 {
+    ModelRevision::Step();
     if (!v && !m_more)
         return;
     more().komas = v;
@@ -34,18 +36,21 @@ void clsPropertyKoma::setKomas(const std::shared_ptr<SymbolCollection> &v)
 
 void clsPropertyKoma::setWidth(qint32 v)
 {
+    ModelRevision::Step();
     if (v != 0 || m_more)
         more().width = v;
 }
 
 void clsPropertyKoma::setHeight(qint32 v)
 {
+    ModelRevision::Step();
     if (v != 0 || m_more)
         more().height = v;
 }
 
 void clsPropertyKoma::setDispCount(qint32 v)
 {
+    ModelRevision::Step();
     if (v != kDefaultDispCount || m_more)
         more().dispCount = v;
 }
@@ -62,6 +67,7 @@ QString clsPropertyKoma::TypeText() const { return QStringLiteral("ｺﾏ動画"
 
 void clsPropertyKoma::SetSize()
 {
+    ModelRevision::Step();
     qint32 w = 0, h = 0;
     for (const auto &picture : pictures()) {
         const SymbolPtr symbol = AsSymbolData(picture);
@@ -81,6 +87,7 @@ void clsPropertyKoma::SetSize()
 
 void clsPropertyKoma::CopyTo(std::shared_ptr<SymbolDefinition> &target) const
 {
+    ModelRevision::Step();
     auto t = CopyTarget<clsPropertyKoma>(target);
     t->m_name = m_name;
     t->setKomas(m_more && m_more->komas ? std::make_shared<SymbolCollection>(*m_more->komas) : nullptr);
@@ -96,6 +103,7 @@ void clsPropertyKoma::Save(clsCSV &csv) const
 
 void clsPropertyKoma::Load(clsCSV &csv)
 {
+    ModelRevision::Step();
     takeName(csv, m_name);
     // The count is the record's last cell: the cursor stays on it.
     setDispCount(record::peekInt(csv));

@@ -3,6 +3,7 @@
 // shown one after another, each for the display count, with the size of the
 // largest picture. The pictures are stored by the project writer's index
 // rows, not in this record.
+#include "model/timeline/ModelRevision.h"
 #include "model/library/CompactName.h"
 #include "model/library/SymbolDefinition.h"
 #include "model/library/clsSymbolData.h"
@@ -16,7 +17,7 @@ public:
     QString TypeText() const override;
 
     QString KomaName() const { return m_name.text(); }
-    void setKomaName(const QString &v) { m_name = v; }
+    void setKomaName(const QString &v) { ModelRevision::Step(); m_name = v; }
     // The pictures in display order; the same symbol may come more than once.
     // The list is made when first asked for: a sequence read without
     // pictures holds none.

@@ -1,5 +1,6 @@
 #include "model/library/clsPropertyLinkSymbol.h"
 
+#include "model/timeline/ModelRevision.h"
 #include "model/library/clsSymbolData.h"
 #include "model/timeline/RecordCells.h"
 
@@ -36,6 +37,7 @@ bool isLinkableType(qint32 type)
 
 void clsPropertyLinkSymbol::setESymbolType(qint32 type)
 {
+    ModelRevision::Step();
     m_symbolType = type;
     if (isLinkableType(type))
         m_inner = NewSymbolDefinition(type);
@@ -43,6 +45,7 @@ void clsPropertyLinkSymbol::setESymbolType(qint32 type)
 
 void clsPropertyLinkSymbol::CopyTo(std::shared_ptr<SymbolDefinition> &target) const
 {
+    ModelRevision::Step();
     auto t = CopyTarget<clsPropertyLinkSymbol>(target);
     t->m_symbolName = m_symbolName;
     t->m_url = m_url;
@@ -64,6 +67,7 @@ void clsPropertyLinkSymbol::Save(clsCSV &csv) const
 
 void clsPropertyLinkSymbol::Load(clsCSV &csv)
 {
+    ModelRevision::Step();
     m_symbolName = record::take(csv);
     m_url = record::take(csv);
     m_width = record::takeInt(csv);

@@ -1,4 +1,5 @@
 #include "model/library/clsPropertyMovie.h"
+#include "model/timeline/ModelRevision.h"
 #include "model/library/SymbolPreviewFile.h"
 
 #include "foundation/AppFolder.h"
@@ -82,6 +83,7 @@ void clsPropertyMovie::Preview2(qint32 frame) const
 
 void clsPropertyMovie::CopyTo(std::shared_ptr<SymbolDefinition> &target) const
 {
+    ModelRevision::Step();
     auto t = CopyTarget<clsPropertyMovie>(target);
     t->m_movie = m_movie;
     t->m_startFrame = m_startFrame;
@@ -97,6 +99,7 @@ void clsPropertyMovie::Save(clsCSV &csv) const
 
 void clsPropertyMovie::Load(clsCSV &csv)
 {
+    ModelRevision::Step();
     m_startFrame = record::takeInt(csv);
     m_sound = record::takeBool(csv);
     m_smoothing = record::takeBool(csv);

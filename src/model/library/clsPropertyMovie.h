@@ -3,6 +3,7 @@
 // holds the file's contents (shared by the copies) and the user's settings,
 // the first frame used, the sound and smoothing. Only the settings are
 // stored; the reader is made again from the file after every open.
+#include "model/timeline/ModelRevision.h"
 #include "model/library/SymbolDefinition.h"
 #include "model/library/clsMovie.h"
 #include "model/timeline/SymbolTypeCode.h"
@@ -24,13 +25,13 @@ public:
     qint32 FrameCount() const { return movie().FrameCount(); }
 
     qint32 StartFrame() const { return m_startFrame; }
-    void setStartFrame(qint32 v) { m_startFrame = v; }
+    void setStartFrame(qint32 v) { ModelRevision::Step(); m_startFrame = v; }
     bool blSound() const { return m_sound; }
-    void setblSound(bool v) { m_sound = v; }
+    void setblSound(bool v) { ModelRevision::Step(); m_sound = v; }
     const std::shared_ptr<clsMovie> &inMovie() const { return m_movie; }
-    void setInMovie(const std::shared_ptr<clsMovie> &v) { m_movie = v; }
+    void setInMovie(const std::shared_ptr<clsMovie> &v) { ModelRevision::Step(); m_movie = v; }
     bool blSmoothing() const { return m_smoothing; }
-    void setblSmoothing(bool v) { m_smoothing = v; }
+    void setblSmoothing(bool v) { ModelRevision::Step(); m_smoothing = v; }
 
     // Sample movies for the property dialog, written to PreviewPath: the
     // one video frame (reduced modulo the frame count) decoded from its key

@@ -1,5 +1,6 @@
 #include "model/library/clsPropertyMovieEmp.h"
 
+#include "model/timeline/ModelRevision.h"
 #include "model/timeline/RecordCells.h"
 
 namespace vantor {
@@ -10,6 +11,7 @@ QString clsPropertyMovieEmp::TypeText() const { return QStringLiteral("空動画
 
 void clsPropertyMovieEmp::CopyTo(std::shared_ptr<SymbolDefinition> &target) const
 {
+    ModelRevision::Step();
     auto t = CopyTarget<clsPropertyMovieEmp>(target);
     t->m_name = m_name;
     t->m_width = m_width;
@@ -25,6 +27,7 @@ void clsPropertyMovieEmp::Save(clsCSV &csv) const
 
 void clsPropertyMovieEmp::Load(clsCSV &csv)
 {
+    ModelRevision::Step();
     takeName(csv, m_name);
     CsvCellReader cells(csv);
     m_width = cells.integer();

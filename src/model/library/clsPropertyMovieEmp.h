@@ -1,4 +1,5 @@
 #pragma once
+#include "model/timeline/ModelRevision.h"
 #include "model/library/CompactName.h"
 #include "model/library/SymbolDefinition.h"
 #include "model/timeline/SymbolTypeCode.h"
@@ -14,11 +15,11 @@ public:
 
     bool HasSize() const override { return true; }
     qint32 Width() const override { return m_width; }
-    void setWidth(qint32 v) { m_width = v; }
+    void setWidth(qint32 v) { ModelRevision::Step(); m_width = v; }
     qint32 height() const override { return m_height; }
-    void setHeight(qint32 v) { m_height = v; }
+    void setHeight(qint32 v) { ModelRevision::Step(); m_height = v; }
     QString MovieName() const { return m_name.text(); }
-    void setMovieName(const QString &v) { m_name = v; }
+    void setMovieName(const QString &v) { ModelRevision::Step(); m_name = v; }
 
     void CopyTo(std::shared_ptr<SymbolDefinition> &target) const override;
     void Load(clsCSV &csv) override;

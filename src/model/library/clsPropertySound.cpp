@@ -2,6 +2,7 @@
 
 #include "foundation/VBConvert.h"
 #include "foundation/clsCSV.h"
+#include "model/timeline/ModelRevision.h"
 
 namespace vantor {
 
@@ -30,6 +31,7 @@ QString clsPropertySound::SubFormatName(qint32 subFormat)
 
 void clsPropertySound::CopyTo(std::shared_ptr<SymbolDefinition> &target) const
 {
+    ModelRevision::Step();
     auto t = CopyTarget<clsPropertySound>(target);
     t->m_format = m_format;
     t->m_subFormat = m_subFormat;
@@ -51,6 +53,7 @@ void clsPropertySound::Save(clsCSV &csv) const { csv.setValue(vb::CStr(m_wavRead
 
 void clsPropertySound::Load(clsCSV &csv)
 {
+    ModelRevision::Step();
     const QString cell = csv.Value();
     if (!cell.isEmpty())
         m_wavRead = vb::CBool(cell);

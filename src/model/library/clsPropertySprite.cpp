@@ -1,5 +1,6 @@
 #include "model/library/clsPropertySprite.h"
 #include "model/library/LibraryCells.h"
+#include "model/timeline/ModelRevision.h"
 #include "model/library/SymbolPreviewFile.h"
 
 #include "foundation/AppFolder.h"
@@ -110,6 +111,7 @@ void clsPropertySprite::PreView(SymbolCollection &symbols, const std::shared_ptr
 
 void clsPropertySprite::CopyTo(std::shared_ptr<SymbolDefinition> &target) const
 {
+    ModelRevision::Step();
     auto t = CopyTarget<clsPropertySprite>(target);
     t->m_name = m_name;
     t->m_width = m_width;
@@ -142,6 +144,7 @@ void clsPropertySprite::Save(clsCSV &csv) const
 
 void clsPropertySprite::Load(clsCSV &csv)
 {
+    ModelRevision::Step();
     using namespace record;
     takeName(csv, m_name);
     // The numbers and flags in turn through one reader.

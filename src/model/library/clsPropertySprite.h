@@ -4,6 +4,7 @@
 // undo history used while its timeline is edited. The layers themselves are
 // stored by the project writer after the symbol records.
 #include "foundation/ValueTypes.h"
+#include "model/timeline/ModelRevision.h"
 #include "model/library/CompactName.h"
 #include "model/library/Scale9Setting.h"
 #include "model/library/TimelineDefinition.h"
@@ -24,27 +25,28 @@ public:
     QString TypeText() const override;
 
     QString SpriteName() const { return m_name.text(); }
-    void setSpriteName(const QString &v) { m_name = v; }
+    void setSpriteName(const QString &v) { ModelRevision::Step(); m_name = v; }
     bool HasSize() const override { return true; }
     qint32 Width() const override { return m_width; }
-    void setWidth(qint32 v) { m_width = v; }
+    void setWidth(qint32 v) { ModelRevision::Step(); m_width = v; }
     qint32 height() const override { return m_height; }
-    void setHeight(qint32 v) { m_height = v; }
+    void setHeight(qint32 v) { ModelRevision::Step(); m_height = v; }
     qint32 baseX() const { return m_baseX; }
-    void setBaseX(qint32 v) { m_baseX = v; }
+    void setBaseX(qint32 v) { ModelRevision::Step(); m_baseX = v; }
     qint32 baseY() const { return m_baseY; }
-    void setBaseY(qint32 v) { m_baseY = v; }
+    void setBaseY(qint32 v) { ModelRevision::Step(); m_baseY = v; }
     POINT BasePoint() const { return POINT{m_baseX, m_baseY}; }
     void setBasePoint(POINT p)
     {
+        ModelRevision::Step();
         m_baseX = p.x;
         m_baseY = p.y;
     }
     bool bl9Scale() const { return m_scale9.on(); }
-    void setbl9Scale(bool v) { m_scale9.setOn(v); }
+    void setbl9Scale(bool v) { ModelRevision::Step(); m_scale9.setOn(v); }
     // Left, top, right, bottom in twips on the sprite's canvas.
     RECT Scale9Rect() const { return m_scale9.rect(); }
-    void setScale9Rect(const RECT &r) { m_scale9.setRect(r); }
+    void setScale9Rect(const RECT &r) { ModelRevision::Step(); m_scale9.setRect(r); }
 
     // True when the sprite reaches itself through the sprites and buttons
     // placed on its layers; path then lists the way, outermost first.

@@ -1,5 +1,6 @@
 #include "model/library/clsPropertySymbolFolder.h"
 
+#include "model/timeline/ModelRevision.h"
 #include "model/timeline/RecordCells.h"
 
 namespace vantor {
@@ -10,6 +11,7 @@ QString clsPropertySymbolFolder::TypeText() const { return QStringLiteral("Sï¾Œï
 
 void clsPropertySymbolFolder::CopyTo(std::shared_ptr<SymbolDefinition> &target) const
 {
+    ModelRevision::Step();
     auto t = CopyTarget<clsPropertySymbolFolder>(target);
     t->m_name = m_name;
     t->m_count = m_count;
@@ -25,6 +27,7 @@ void clsPropertySymbolFolder::Save(clsCSV &csv) const
 
 void clsPropertySymbolFolder::Load(clsCSV &csv)
 {
+    ModelRevision::Step();
     takeName(csv, m_name);
     CsvCellReader cells(csv);
     m_count = cells.integer();

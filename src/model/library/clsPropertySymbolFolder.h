@@ -2,6 +2,7 @@
 // The definition of a symbol folder of the library list: its name, how many
 // of the symbols that follow it in the library belong to it (members of
 // nested folders included), and whether the list shows it open.
+#include "model/timeline/ModelRevision.h"
 #include "model/library/CompactName.h"
 #include "model/library/SymbolDefinition.h"
 #include "model/timeline/SymbolTypeCode.h"
@@ -16,15 +17,15 @@ public:
     QString TypeText() const override;
 
     QString FolderName() const { return m_name.text(); }
-    void setFolderName(const QString &v) { m_name = v; }
+    void setFolderName(const QString &v) { ModelRevision::Step(); m_name = v; }
     qint32 LayerCount() const { return m_count; }
-    void setLayerCount(qint32 v) { m_count = v; }
+    void setLayerCount(qint32 v) { ModelRevision::Step(); m_count = v; }
     // Kept for the record of old callers; the depth shown is the symbol's own.
     // A nesting depth, kept within a short's range.
     qint32 FolderDepth() const { return m_depth; }
-    void setFolderDepth(qint32 v) { m_depth = qint16(std::clamp<qint32>(v, -32768, 32767)); }
+    void setFolderDepth(qint32 v) { ModelRevision::Step(); m_depth = qint16(std::clamp<qint32>(v, -32768, 32767)); }
     bool Expand() const { return m_expand; }
-    void setExpand(bool v) { m_expand = v; }
+    void setExpand(bool v) { ModelRevision::Step(); m_expand = v; }
 
     void CopyTo(std::shared_ptr<SymbolDefinition> &target) const override;
     void Load(clsCSV &csv) override;

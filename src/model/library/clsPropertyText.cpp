@@ -1,6 +1,7 @@
 #include "model/library/clsPropertyText.h"
 
 #include "foundation/SettingKeys.h"
+#include "model/timeline/ModelRevision.h"
 #include "model/library/CharOutline.h"
 #include "model/library/LibraryCells.h"
 #include "foundation/VBConvert.h"
@@ -64,6 +65,7 @@ QString clsPropertyText::TypeText() const { return QStringLiteral("ﾃｷｽﾄ"
 void clsPropertyText::setFontCharSpace(float v)
 {
     settleSize();
+    ModelRevision::Step();
     m_fontCharSpace = vb::RoundByFormat(v, QStringLiteral("#0.0"));
 }
 
@@ -72,6 +74,7 @@ qint32 clsPropertyText::FontColor() const { return m_red + m_green * 256 + m_blu
 void clsPropertyText::setFontColor(qint32 rgb)
 {
     settleSize();
+    ModelRevision::Step();
     const quint32 v = quint32(rgb);
     m_red = quint8(v & 0xFF);
     m_green = quint8((v >> 8) & 0xFF);
@@ -89,6 +92,8 @@ void clsPropertyText::workOutSize() const
 clsPropertyText::Work &clsPropertyText::work()
 {
     settleSize();
+    // Handed out to be changed.
+    ModelRevision::Step();
     if (!m_work)
         m_work = std::make_shared<Work>();
     else if (m_work.use_count() > 1)
@@ -138,6 +143,7 @@ qint32 clsPropertyText::FitShapeID() const { return m_fitShape ? m_fitShape->ID(
 void clsPropertyText::CopyTo(std::shared_ptr<SymbolDefinition> &target) const
 {
     settleSize();
+    ModelRevision::Step();
     auto t = CopyTarget<clsPropertyText>(target);
     t->settleSize();
     t->m_initialText = m_initialText;
@@ -214,6 +220,7 @@ void clsPropertyText::Save(clsCSV &csv) const
 
 void clsPropertyText::Load(clsCSV &csv)
 {
+    ModelRevision::Step();
     using namespace record;
     settleSize();
     thread_local RepeatedCell initialText, fontName;
@@ -267,6 +274,7 @@ void clsPropertyText::Load(clsCSV &csv)
 void clsPropertyText::MakeOutlines()
 {
     settleSize();
+    ModelRevision::Step();
     if (m_work)
         work().outlines.clear();
     const CharFontDescription font = MakeFontDescription(m_fontName, m_fontSize * SwfTwipsPerPixel, m_bold, m_italic);

@@ -5,6 +5,7 @@
 // a vector symbol. Nothing here draws or lays out text; the text writers,
 // the font administration and the dialogs read it. The glyph outlines are
 // made by the font service (see CharOutlines).
+#include "model/timeline/ModelRevision.h"
 #include "model/library/SymbolDefinition.h"
 #include "model/library/TextSizer.h"
 #include "model/timeline/SymbolTypeCode.h"
@@ -44,36 +45,42 @@ public:
     void setFontMap(const QString &v)
     {
         settleSize();
+        ModelRevision::Step();
         m_fontMap = v;
     }
     const QString &InitialText() const { return m_initialText; }
     void setInitialText(const QString &v)
     {
         settleSize();
+        ModelRevision::Step();
         m_initialText = v;
     }
     const QString &DefineText() const { return m_defineText; }
     void setDefineText(const QString &v)
     {
         settleSize();
+        ModelRevision::Step();
         m_defineText = v;
     }
     QString FontName() const override { return m_fontName; }
     void setFontName(const QString &v)
     {
         settleSize();
+        ModelRevision::Step();
         m_fontName = v;
     }
     qint32 FontSize() const { return m_fontSize; }
     void setFontSize(qint32 v)
     {
         settleSize();
+        ModelRevision::Step();
         m_fontSize = InTwipsRange(v);
     }
     float FontLeading() const { return m_fontLeading; }
     void setFontLeading(float v)
     {
         settleSize();
+        ModelRevision::Step();
         m_fontLeading = v;
     }
     float FontCharSpace() const { return m_fontCharSpace; }
@@ -83,12 +90,14 @@ public:
     void setFontBold(bool v)
     {
         settleSize();
+        ModelRevision::Step();
         m_bold = v;
     }
     bool FontItalic() const { return m_italic; }
     void setFontItalic(bool v)
     {
         settleSize();
+        ModelRevision::Step();
         m_italic = v;
     }
     // 0 left, 1 right, 2 centre.
@@ -96,6 +105,7 @@ public:
     void setAlignment(qint32 v)
     {
         settleSize();
+        ModelRevision::Step();
         m_alignment = v;
     }
     // Red + green x 256 + blue x 65536; the highest byte is ignored on set.
@@ -105,18 +115,21 @@ public:
     void setFontColorRed(quint8 v)
     {
         settleSize();
+        ModelRevision::Step();
         m_red = v;
     }
     quint8 FontColorGreen() const { return m_green; }
     void setFontColorGreen(quint8 v)
     {
         settleSize();
+        ModelRevision::Step();
         m_green = v;
     }
     quint8 FontColorBlue() const { return m_blue; }
     void setFontColorBlue(quint8 v)
     {
         settleSize();
+        ModelRevision::Step();
         m_blue = v;
     }
     const std::vector<qint32> &TextIndexes() const;
@@ -130,6 +143,7 @@ public:
     void setWidth(qint32 v)
     {
         settleSize();
+        ModelRevision::Step();
         m_width = InTwipsRange(v);
     }
     qint32 height() const override
@@ -140,84 +154,98 @@ public:
     void setHeight(qint32 v)
     {
         settleSize();
+        ModelRevision::Step();
         m_height = InTwipsRange(v);
     }
     bool blWordWrap() const { return m_wordWrap; }
     void setblWordWrap(bool v)
     {
         settleSize();
+        ModelRevision::Step();
         m_wordWrap = v;
     }
     bool blAutoSize() const { return m_autoSize; }
     void setblAutoSize(bool v)
     {
         settleSize();
+        ModelRevision::Step();
         m_autoSize = v;
     }
     bool blDynamic() const override { return m_dynamic; }
     void setblDynamic(bool v)
     {
         settleSize();
+        ModelRevision::Step();
         m_dynamic = v;
     }
     const QString &VariableName() const { return m_variableName; }
     void setVariableName(const QString &v)
     {
         settleSize();
+        ModelRevision::Step();
         m_variableName = v;
     }
     bool blInput() const { return m_input; }
     void setblInput(bool v)
     {
         settleSize();
+        ModelRevision::Step();
         m_input = v;
     }
     bool blSelect() const { return m_select; }
     void setblSelect(bool v)
     {
         settleSize();
+        ModelRevision::Step();
         m_select = v;
     }
     bool blMultiLine() const { return m_multiLine; }
     void setblMultiLine(bool v)
     {
         settleSize();
+        ModelRevision::Step();
         m_multiLine = v;
     }
     bool blBorder() const { return m_border; }
     void setblBorder(bool v)
     {
         settleSize();
+        ModelRevision::Step();
         m_border = v;
     }
     bool blPassword() const { return m_password; }
     void setblPassword(bool v)
     {
         settleSize();
+        ModelRevision::Step();
         m_password = v;
     }
     bool blHtml() const { return m_html; }
     void setblHtml(bool v)
     {
         settleSize();
+        ModelRevision::Step();
         m_html = v;
     }
     bool blFlashType() const { return m_flashType; }
     void setblFlashType(bool v)
     {
         settleSize();
+        ModelRevision::Step();
         m_flashType = v;
     }
     qint32 Thickness() const { return m_thickness; }
     void setThickness(qint32 v)
     {
         settleSize();
+        ModelRevision::Step();
         m_thickness = v;
     }
     qint32 Sharpness() const { return m_sharpness; }
     void setSharpness(qint32 v)
     {
         settleSize();
+        ModelRevision::Step();
         m_sharpness = v;
     }
 
@@ -228,42 +256,49 @@ public:
     void setFitShapeSymbol(const std::shared_ptr<TimelineSymbol> &v)
     {
         settleSize();
+        ModelRevision::Step();
         m_fitShape = v;
     }
     float FitShapeScaleX() const { return m_fitScaleX; }
     void setFitShapeScaleX(float v)
     {
         settleSize();
+        ModelRevision::Step();
         m_fitScaleX = v;
     }
     float FitShapeScaleY() const { return m_fitScaleY; }
     void setFitShapeScaleY(float v)
     {
         settleSize();
+        ModelRevision::Step();
         m_fitScaleY = v;
     }
     bool blFitAngle() const { return m_fitAngle; }
     void setblFitAngle(bool v)
     {
         settleSize();
+        ModelRevision::Step();
         m_fitAngle = v;
     }
     bool blFitEven() const { return m_fitEven; }
     void setblFitEven(bool v)
     {
         settleSize();
+        ModelRevision::Step();
         m_fitEven = v;
     }
     bool blFitOpposite() const { return m_fitOpposite; }
     void setblFitOpposite(bool v)
     {
         settleSize();
+        ModelRevision::Step();
         m_fitOpposite = v;
     }
     qint32 eBasePos() const { return m_basePos; }
     void setEBasePos(qint32 v)
     {
         settleSize();
+        ModelRevision::Step();
         m_basePos = v;
     }
     // The letters' sprite that the text-on-a-path writer attaches.

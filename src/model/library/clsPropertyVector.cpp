@@ -1,4 +1,5 @@
 #include "model/library/clsPropertyVector.h"
+#include "model/timeline/ModelRevision.h"
 #include "model/library/SymbolPreviewFile.h"
 
 #include "model/timeline/RecordCells.h"
@@ -36,6 +37,7 @@ POINT clsPropertyVector::CornerPoint(int index) const
 
 void clsPropertyVector::setCornerPoint(int index, POINT p)
 {
+    ModelRevision::Step();
     if (index < 0 || index > 3)
         raiseSubscript(QStringLiteral("clsPropertyVector"));
     m_corners[std::size_t(index)] = p;
@@ -43,6 +45,7 @@ void clsPropertyVector::setCornerPoint(int index, POINT p)
 
 void clsPropertyVector::CopyTo(std::shared_ptr<SymbolDefinition> &target) const
 {
+    ModelRevision::Step();
     auto t = CopyTarget<clsPropertyVector>(target);
     t->m_divide = m_divide;
     t->m_width = m_width;
@@ -83,6 +86,7 @@ void clsPropertyVector::Save(clsCSV &csv) const
 
 void clsPropertyVector::Load(clsCSV &csv)
 {
+    ModelRevision::Step();
     using namespace record;
     m_divide = takeBool(csv);
     if (atEmptyCell(csv))

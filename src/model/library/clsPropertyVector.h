@@ -6,6 +6,7 @@
 // vector import's clsVectorData, which this class only passes on; the shape
 // conversions for the movie writer come with the writer.
 #include "foundation/ValueTypes.h"
+#include "model/timeline/ModelRevision.h"
 #include "model/library/SymbolDefinition.h"
 #include "model/timeline/SymbolTypeCode.h"
 
@@ -26,37 +27,37 @@ public:
     QString TypeText() const override;
 
     const std::shared_ptr<clsVectorData> &inVector() const { return m_vector; }
-    void setInVector(const std::shared_ptr<clsVectorData> &v) { m_vector = v; }
+    void setInVector(const std::shared_ptr<clsVectorData> &v) { ModelRevision::Step(); m_vector = v; }
     // The morph target's Index and ID, 0 without one.
     qint32 MorphIndex() const;
     qint32 MorphID() const;
     std::shared_ptr<TimelineSymbol> MorphSymbol() const override { return m_morph; }
-    void setMorphSymbol(const std::shared_ptr<TimelineSymbol> &v) { m_morph = v; }
+    void setMorphSymbol(const std::shared_ptr<TimelineSymbol> &v) { ModelRevision::Step(); m_morph = v; }
     bool HasSize() const override { return true; }
     qint32 Width() const override { return m_width; }
-    void setWidth(qint32 v) { m_width = v; }
+    void setWidth(qint32 v) { ModelRevision::Step(); m_width = v; }
     qint32 height() const override { return m_height; }
-    void setHeight(qint32 v) { m_height = v; }
+    void setHeight(qint32 v) { ModelRevision::Step(); m_height = v; }
     // False while there is no morph target; the stored flag comes back with one.
     bool blDivide() const override { return m_morph && m_divide; }
     // The shapes of the image (each a display depth of its own when divided).
     qint32 ShapeCount() const override;
-    void setblDivide(bool v) { m_divide = v; }
+    void setblDivide(bool v) { ModelRevision::Step(); m_divide = v; }
     bool blFreeTrans() const { return m_freeTrans; }
-    void setblFreeTrans(bool v) { m_freeTrans = v; }
+    void setblFreeTrans(bool v) { ModelRevision::Step(); m_freeTrans = v; }
     bool blLineOption() const { return m_lineOption; }
-    void setblLineOption(bool v) { m_lineOption = v; }
+    void setblLineOption(bool v) { ModelRevision::Step(); m_lineOption = v; }
     bool blNoLineScale() const { return m_noLineScale; }
-    void setblNoLineScale(bool v) { m_noLineScale = v; }
+    void setblNoLineScale(bool v) { ModelRevision::Step(); m_noLineScale = v; }
     bool blPixelHinting() const { return m_pixelHinting; }
-    void setblPixelHinting(bool v) { m_pixelHinting = v; }
+    void setblPixelHinting(bool v) { ModelRevision::Step(); m_pixelHinting = v; }
     qint32 CapStyle() const { return m_capStyle; }
-    void setCapStyle(qint32 v) { m_capStyle = v; }
+    void setCapStyle(qint32 v) { ModelRevision::Step(); m_capStyle = v; }
     qint32 JoinStyle() const { return m_joinStyle; }
-    void setJoinStyle(qint32 v) { m_joinStyle = v; }
+    void setJoinStyle(qint32 v) { ModelRevision::Step(); m_joinStyle = v; }
     // 8.8 fixed point (1024 = 4.0).
     qint32 MiterLimit() const { return m_miterLimit; }
-    void setMiterLimit(qint32 v) { m_miterLimit = v; }
+    void setMiterLimit(qint32 v) { ModelRevision::Step(); m_miterLimit = v; }
     // Corners 0 top left, 1 top right, 2 bottom right, 3 bottom left, twips.
     POINT CornerPoint(int index) const;
     void setCornerPoint(int index, POINT p);

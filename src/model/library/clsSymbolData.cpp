@@ -3,6 +3,7 @@
 #include "foundation/Paths.h"
 #include "foundation/VBConvert.h"
 #include "foundation/clsCSV.h"
+#include "model/timeline/ModelRevision.h"
 #include "model/library/LibraryAllocator.h"
 #include "model/library/LibraryCells.h"
 #include "model/library/clsPropertyBmp.h"
@@ -144,10 +145,11 @@ SymbolDefinitionPtr NewRecordDefinition(qint32 type)
 }
 } // namespace
 
-void clsSymbolData::setEType(qint32 type) { applyType(type, NewSymbolDefinition(type)); }
+void clsSymbolData::setEType(qint32 type) { ModelRevision::Step(); applyType(type, NewSymbolDefinition(type)); }
 
 void clsSymbolData::applyType(qint32 type, SymbolDefinitionPtr definition)
 {
+    ModelRevision::Step();
     m_property = std::move(definition);
     // A definition tells its type; an unknown code stays unknown.
     setStoredType(m_property ? 0 : type);
@@ -160,6 +162,7 @@ void clsSymbolData::applyType(qint32 type, SymbolDefinitionPtr definition)
 
 void clsSymbolData::setPropertyData(const SymbolDefinitionPtr &definition)
 {
+    ModelRevision::Step();
     const bool sameClass = (!definition && !m_property)
                            || (definition && m_property && typeid(*definition) == typeid(*m_property));
     if (!sameClass) {
@@ -180,6 +183,7 @@ qint32 clsSymbolData::FolderDepth() const
 
 void clsSymbolData::AddInFolder(qint32 n)
 {
+    ModelRevision::Step();
     auto folder = PropertyAs<clsPropertySymbolFolder>();
     if (!folder)
         raiseError(ErrNo::TypeMismatch, QStringLiteral("clsSymbolData[AddInFolder]"),
@@ -353,6 +357,7 @@ QString clsSymbolData::ExportName() const
 
 void clsSymbolData::InitDefineID()
 {
+    ModelRevision::Step();
     if (m_rare) {
         m_rare->defineIds = {0, 0, 0};
         m_rare->defineNum = 0;
@@ -363,6 +368,7 @@ void clsSymbolData::InitDefineID()
 
 SymbolPtr clsSymbolData::Copy() const
 {
+    const ModelRevision::Hold madeAnew;
     if (!m_property)
         raiseError(ErrNo::ObjectNotSet, QStringLiteral("clsSymbolData[Copy]"),
                    QStringLiteral("オブジェクト変数または With ブロック変数が設定されていません。"));
@@ -442,6 +448,7 @@ qint32 takeSymbolType(clsCSV &csv)
 
 void clsSymbolData::Load(clsCSV &csv, const QString &folder)
 {
+    ModelRevision::Step();
     auto take = [&csv]() { return librarycells::take(csv); };
     m_id = record::takeInt(csv);
     const QString path = take();
@@ -513,12 +520,14 @@ clsSymbolData::Rare &clsSymbolData::rare()
 
 void clsSymbolData::setStoredType(qint32 type)
 {
+    ModelRevision::Step();
     // The codes fit a byte.
     setRare(&Rare::type, qint8(std::clamp<qint32>(type, -128, 127)));
 }
 
 void clsSymbolData::setDefineID(qint32 v)
 {
+    ModelRevision::Step();
     if (v != 0 || m_rare)
         rare().defineIds[slot()] = v;
 }

@@ -6,6 +6,7 @@
 // setting the type creates. It also gives the texts and colours the library
 // list and the timeline show, and reads and writes its project-file record.
 #include "foundation/Collection.h"
+#include "model/timeline/ModelRevision.h"
 #include "model/library/SymbolDefinition.h"
 #include "model/timeline/TimelineSymbol.h"
 #include "model/timeline/SymbolTypeCode.h"
@@ -40,9 +41,9 @@ public:
     clsSymbolData &operator=(const clsSymbolData &) = delete;
 
     qint32 Index() const override { return m_index; }
-    void setIndex(qint32 v) override { m_index = v; }
+    void setIndex(qint32 v) override { ModelRevision::Step(); m_index = v; }
     qint32 ID() const override { return m_id; }
-    void setID(qint32 v) { m_id = v; }
+    void setID(qint32 v) { ModelRevision::Step(); m_id = v; }
 
     // The DefineID slot that DefineNum selects: 0 the first, 1 the second,
     // any other value the third.
@@ -51,20 +52,20 @@ public:
     // Kept as a small number: a value beyond a byte's range selects the
     // third slot as any other does.
     qint32 DefineNum() const { return rareValue(&Rare::defineNum); }
-    void setDefineNum(qint32 v) { setRare(&Rare::defineNum, qint8(std::clamp<qint32>(v, -128, 127))); }
+    void setDefineNum(qint32 v) { ModelRevision::Step(); setRare(&Rare::defineNum, qint8(std::clamp<qint32>(v, -128, 127))); }
 
     bool blExport() const { return rareValue(&Rare::exported); }
-    void setblExport(bool v) { setRare(&Rare::exported, v); }
+    void setblExport(bool v) { ModelRevision::Step(); setRare(&Rare::exported, v); }
     // The effective export flag: a static text laid along a shape is never exported.
     bool blExportEx() const;
     bool blExportTop() const { return rareValue(&Rare::exportTop); }
-    void setblExportTop(bool v) { setRare(&Rare::exportTop, v); }
+    void setblExportTop(bool v) { ModelRevision::Step(); setRare(&Rare::exportTop, v); }
     // The identifier the symbol is exported under.
     QString ExportName() const;
     const QString &ObjectName() const { return rareValue(&Rare::objectName); }
-    void setObjectName(const QString &v) { setRare(&Rare::objectName, v); }
+    void setObjectName(const QString &v) { ModelRevision::Step(); setRare(&Rare::objectName, v); }
     const QString &LinkClassName() const { return rareValue(&Rare::linkClassName); }
-    void setLinkClassName(const QString &v) { setRare(&Rare::linkClassName, v); }
+    void setLinkClassName(const QString &v) { ModelRevision::Step(); setRare(&Rare::linkClassName, v); }
 
     SymbolDefinition *PropertyData() const override { return m_property.get(); }
     const SymbolDefinitionPtr &PropertyDataPtr() const { return m_property; }
@@ -73,12 +74,12 @@ public:
     void setPropertyData(const SymbolDefinitionPtr &definition);
 
     const QString &FilePathName() const { return rareValue(&Rare::filePathName); }
-    void setFilePathName(const QString &v) { setRare(&Rare::filePathName, v); }
+    void setFilePathName(const QString &v) { ModelRevision::Step(); setRare(&Rare::filePathName, v); }
 
     // The symbol folder that holds this symbol; none at the top level. Held
     // weakly: the library owns every symbol, the folder owns none.
     std::shared_ptr<TimelineSymbol> ParentFolder() const override { return m_parentFolder.lock(); }
-    void setParentFolder(std::shared_ptr<TimelineSymbol> folder) override { m_parentFolder = folder; }
+    void setParentFolder(std::shared_ptr<TimelineSymbol> folder) override { ModelRevision::Step(); m_parentFolder = folder; }
     qint32 FolderDepth() const;
     // Folder symbols only: adds n to this folder's item count and to every
     // enclosing folder's.

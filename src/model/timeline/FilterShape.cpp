@@ -1,5 +1,6 @@
 #include "model/timeline/FilterShape.h"
 
+#include "model/timeline/ModelRevision.h"
 #include "model/timeline/FilterValues.h"
 #include "model/timeline/RecordCells.h"
 
@@ -7,9 +8,9 @@ namespace vantor {
 
 using namespace filtervalues;
 
-void FilterShape::setBlurX(float v) { m_blurX = blurClamp(v); }
-void FilterShape::setBlurY(float v) { m_blurY = blurClamp(v); }
-void FilterShape::setStrength(float v) { m_strength = strengthClamp(v); }
+void FilterShape::setBlurX(float v) { ModelRevision::Step(); m_blurX = blurClamp(v); }
+void FilterShape::setBlurY(float v) { ModelRevision::Step(); m_blurY = blurClamp(v); }
+void FilterShape::setStrength(float v) { ModelRevision::Step(); m_strength = strengthClamp(v); }
 
 bool FilterShape::shapeNumbersDiffer(const FilterShape &o) const
 {
@@ -45,6 +46,7 @@ void FilterShape::copyShapeTo(FilterShape &dest) const
 
 void FilterShape::neutraliseShape(const FilterShape *src)
 {
+    ModelRevision::Step();
     if (src) {
         setBlurX(src->m_blurX);
         setBlurY(src->m_blurY);
@@ -56,8 +58,8 @@ void FilterShape::neutraliseShape(const FilterShape *src)
     setStrength(0);
 }
 
-void AngledFilterShape::setAngle(float v) { m_angle = blurClamp(v); }
-void AngledFilterShape::setDistance(float v) { m_distance = blurClamp(v); }
+void AngledFilterShape::setAngle(float v) { ModelRevision::Step(); m_angle = blurClamp(v); }
+void AngledFilterShape::setDistance(float v) { ModelRevision::Step(); m_distance = blurClamp(v); }
 
 bool AngledFilterShape::shapeNumbersDiffer(const AngledFilterShape &o) const
 {
@@ -81,6 +83,7 @@ void AngledFilterShape::copyShapeTo(AngledFilterShape &dest) const
 
 void AngledFilterShape::neutraliseShape(const AngledFilterShape *src)
 {
+    ModelRevision::Step();
     FilterShape::neutraliseShape(src);
     if (src)
         setAngle(src->m_angle);

@@ -6,6 +6,7 @@
 // filter class adds its colours (and the bevel its on-top flag).
 #include "foundation/CsvCellReader.h"
 #include "foundation/CsvCellWriter.h"
+#include "model/timeline/ModelRevision.h"
 #include "model/timeline/FilterValues.h"
 
 #include <QtGlobal>
@@ -21,13 +22,13 @@ public:
     float Strength() const { return m_strength; }
     void setStrength(float v);
     bool blInner() const { return m_inner; }
-    void setBlInner(bool v) { m_inner = v; }
+    void setBlInner(bool v) { ModelRevision::Step(); m_inner = v; }
     bool blKnockout() const { return m_knockout; }
-    void setBlKnockout(bool v) { m_knockout = v; }
+    void setBlKnockout(bool v) { ModelRevision::Step(); m_knockout = v; }
     bool blCompositeSource() const { return m_compositeSource; }
-    void setBlCompositeSource(bool v) { m_compositeSource = v; }
+    void setBlCompositeSource(bool v) { ModelRevision::Step(); m_compositeSource = v; }
     int Passes() const { return m_passes; }
-    void setPasses(int v) { m_passes = v; }
+    void setPasses(int v) { ModelRevision::Step(); m_passes = v; }
     bool operator==(const FilterShape &) const = default;
 
 protected:
@@ -54,7 +55,7 @@ protected:
         m_blurY = filtervalues::blurRange(cells.single());
     }
     void saveStrength(CsvCellWriter &cells) const { cells.single(m_strength); }
-    void loadStrength(CsvCellReader &cells) { m_strength = filtervalues::strengthRange(cells.single()); }
+    void loadStrength(CsvCellReader &cells) { ModelRevision::Step(); m_strength = filtervalues::strengthRange(cells.single()); }
     void saveFlags(CsvCellWriter &cells) const
     {
         cells.boolean(m_inner);
@@ -68,7 +69,7 @@ protected:
         m_compositeSource = cells.boolean();
     }
     void savePasses(CsvCellWriter &cells) const { cells.integer(m_passes); }
-    void loadPasses(CsvCellReader &cells) { m_passes = cells.integer(); }
+    void loadPasses(CsvCellReader &cells) { ModelRevision::Step(); m_passes = cells.integer(); }
 
 private:
     float m_blurX;

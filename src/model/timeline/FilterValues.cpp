@@ -1,6 +1,7 @@
 #include "model/timeline/FilterValues.h"
 
 #include "foundation/VBConvert.h"
+#include "model/timeline/ModelRevision.h"
 #include "model/timeline/RecordCells.h"
 
 #include <algorithm>
@@ -57,6 +58,7 @@ QString FilterColor::text() const
 
 void FilterColor::setChannels(int red, int green, int blue)
 {
+    ModelRevision::Step();
     // A channel beyond a byte counts as its bound, as the colour function did.
     m_r = std::uint8_t(std::clamp(red, 0, 255));
     m_g = std::uint8_t(std::clamp(green, 0, 255));

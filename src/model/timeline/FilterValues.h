@@ -6,6 +6,7 @@
 #include "foundation/CsvCellReader.h"
 #include "foundation/CsvCellWriter.h"
 #include "foundation/RoundHalfEven.h"
+#include "model/timeline/ModelRevision.h"
 
 #include <QString>
 #include <cstdint>
@@ -50,6 +51,7 @@ public:
     int rgb() const { return m_r | (m_g << 8) | (m_b << 16); }
     void setRgb(int value)
     {
+        ModelRevision::Step();
         m_r = std::uint8_t(value & 0xFF);
         m_g = std::uint8_t((value >> 8) & 0xFF);
         m_b = std::uint8_t((value >> 16) & 0xFF);
@@ -58,7 +60,7 @@ public:
     QString text() const;
 
     int alpha() const { return m_a; }
-    void setAlpha(int value) { m_a = std::uint8_t(value & 0xFF); }
+    void setAlpha(int value) { ModelRevision::Step(); m_a = std::uint8_t(value & 0xFF); }
 
     int red() const { return m_r; }
     int green() const { return m_g; }

@@ -5,6 +5,8 @@
 // list. What is worked out from the spans and kept outside the model (the
 // canvas's index of the span shown at a frame) holds while the number stands
 // where it stood when it was made. The model itself keeps nothing for it.
+#include "model/timeline/ModelRevision.h"
+
 #include <QtGlobal>
 
 #include <atomic>
@@ -18,9 +20,11 @@ public:
     // the hundred thousand. The model is changed on one thread at a time,
     // so no step is lost; the atomic only keeps a reader on another thread
     // from a torn number.
+    // A span change is a model change too: ModelRevision moves with it.
     static void Step()
     {
         s_revision.store(s_revision.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
+        ModelRevision::Step();
     }
 
 private:

@@ -5,6 +5,8 @@
 // and the template reader read. The library's symbol and definition classes
 // implement these two interfaces; the timeline never needs more of them.
 #include "foundation/Collection.h"
+#include "model/timeline/ModelCollection.h"
+#include "model/timeline/ModelRevision.h"
 
 #include <QString>
 #include <QtGlobal>
@@ -18,8 +20,8 @@ class clsCSV;
 class clsLayer;
 class TimelineSymbol;
 
-using LayerCollection = Collection<std::shared_ptr<clsLayer>>;
-using SymbolCollection = Collection<std::shared_ptr<TimelineSymbol>>;
+using LayerCollection = ModelCollection<std::shared_ptr<clsLayer>>;
+using SymbolCollection = ModelCollection<std::shared_ptr<TimelineSymbol>>;
 
 // The definition object of a symbol's type (its PropertyData). Each member
 // belongs to one kind of definition; the others answer the defaults.
@@ -39,7 +41,7 @@ public:
     // other kind, which has no such member.
     virtual bool hasColLayer() const { return false; }
     virtual std::shared_ptr<LayerCollection> colLayer() const { return nullptr; }
-    virtual void setColLayer(std::shared_ptr<LayerCollection> /*layers*/) {}
+    virtual void setColLayer(std::shared_ptr<LayerCollection> /*layers*/) { ModelRevision::Step();}
     // Button: the up-state symbol.
     virtual std::shared_ptr<TimelineSymbol> UpSymbol() const { return nullptr; }
     // Frame sequence: one image symbol per frame.
@@ -99,11 +101,11 @@ public:
     explicit PseudoSymbol(qint32 type);
 
     qint32 Index() const override { return m_index; }
-    void setIndex(qint32 index) override { m_index = index; }
+    void setIndex(qint32 index) override { ModelRevision::Step(); m_index = index; }
     qint32 ID() const override;
     qint32 eType() const override { return m_type; }
     std::shared_ptr<TimelineSymbol> ParentFolder() const override { return m_parent; }
-    void setParentFolder(std::shared_ptr<TimelineSymbol> folder) override { m_parent = std::move(folder); }
+    void setParentFolder(std::shared_ptr<TimelineSymbol> folder) override { ModelRevision::Step(); m_parent = std::move(folder); }
     QString Value() const override;
 
 private:

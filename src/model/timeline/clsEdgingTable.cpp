@@ -1,5 +1,6 @@
 #include "model/timeline/clsEdgingTable.h"
 
+#include "model/timeline/ModelRevision.h"
 #include "model/timeline/RecordCells.h"
 
 namespace vantor {
@@ -23,6 +24,7 @@ void clsEdgingTable::Save(clsCSV &csv) const
 
 void clsEdgingTable::Load(clsCSV &csv)
 {
+    ModelRevision::Step();
     const qint32 n = takeInt(csv);
     if (n != 0) {
         checkCountOnNextRow(csv, n, 2, QStringLiteral("clsEdgingTable"));

@@ -3,6 +3,7 @@
 // (control points of a chain of quadratic pieces from (0, 0)) and, at index
 // n, the end point (1, 1). With no stored points the easing is linear.
 #include "foundation/ValueTypes.h"
+#include "model/timeline/ModelRevision.h"
 
 #include <QVarLengthArray>
 #include <vector>
@@ -23,6 +24,7 @@ public:
     std::vector<PointF> EdgingPointTbl() const { return std::vector<PointF>(m_points.begin(), m_points.end()); }
     void setEdgingPointTbl(const std::vector<PointF> &points)
     {
+        ModelRevision::Step();
         m_points.clear();
         m_points.append(points.data(), qsizetype(points.size()));
     }

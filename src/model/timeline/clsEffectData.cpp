@@ -1,5 +1,7 @@
 #include "model/timeline/clsEffectData.h"
 
+#include "model/timeline/ModelRevision.h"
+
 namespace vantor {
 
 clsEffectData::clsEffectData()
@@ -15,6 +17,7 @@ clsEffectData::~clsEffectData()
 
 void clsEffectData::setColLayer(std::shared_ptr<LayerCollection> v)
 {
+    ModelRevision::Step();
     if (v == m_layers)
         return;
     m_layers->Clear();
@@ -23,6 +26,7 @@ void clsEffectData::setColLayer(std::shared_ptr<LayerCollection> v)
 
 void clsEffectData::setColPrm(std::shared_ptr<EffectParamCollection> v)
 {
+    ModelRevision::Step();
     if (v == m_params)
         return;
     m_params->Clear();
@@ -31,6 +35,7 @@ void clsEffectData::setColPrm(std::shared_ptr<EffectParamCollection> v)
 
 void clsEffectData::PrmInit()
 {
+    ModelRevision::Step();
     for (const auto &p : *m_params)
         p->setValue(p->DefValue());
 }

@@ -3,6 +3,8 @@
 // author, comment and length. The reader that fills it from a template
 // file lives with the project reader.
 #include "foundation/Collection.h"
+#include "model/timeline/ModelCollection.h"
+#include "model/timeline/ModelRevision.h"
 #include "model/timeline/clsEffectParam.h"
 
 #include <QString>
@@ -13,7 +15,7 @@ namespace vantor {
 class clsLayer; // the timeline's layer, held here only by reference
 
 using EffectParamCollection = Collection<std::shared_ptr<clsEffectParam>>;
-using LayerCollection = Collection<std::shared_ptr<clsLayer>>;
+using LayerCollection = ModelCollection<std::shared_ptr<clsLayer>>;
 
 class clsEffectData {
 public:
@@ -23,11 +25,11 @@ public:
     clsEffectData &operator=(const clsEffectData &) = delete;
 
     QString Title() const { return m_title; }
-    void setTitle(const QString &v) { m_title = v; }
+    void setTitle(const QString &v) { ModelRevision::Step(); m_title = v; }
     QString Author() const { return m_author; }
-    void setAuthor(const QString &v) { m_author = v; }
+    void setAuthor(const QString &v) { ModelRevision::Step(); m_author = v; }
     QString Comment() const { return m_comment; }
-    void setComment(const QString &v) { m_comment = v; }
+    void setComment(const QString &v) { ModelRevision::Step(); m_comment = v; }
     // Setting either collection empties the one held before (also when the
     // caller still holds it) and keeps the given one, not a copy.
     const std::shared_ptr<LayerCollection> &colLayer() const { return m_layers; }
@@ -35,7 +37,7 @@ public:
     const std::shared_ptr<EffectParamCollection> &colPrm() const { return m_params; }
     void setColPrm(std::shared_ptr<EffectParamCollection> v);
     qint32 endFrame() const { return m_endFrame; }
-    void setEndFrame(qint32 v) { m_endFrame = v; }
+    void setEndFrame(qint32 v) { ModelRevision::Step(); m_endFrame = v; }
 
     // Every parameter's Value back to its DefValue.
     void PrmInit();

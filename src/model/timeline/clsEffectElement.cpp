@@ -1,5 +1,6 @@
 #include "model/timeline/clsEffectElement.h"
 
+#include "model/timeline/ModelRevision.h"
 #include "model/timeline/ProjectFileVersion.h"
 #include "model/timeline/RecordCells.h"
 
@@ -24,6 +25,7 @@ std::shared_ptr<EffectParamCollection> noneWhenEmpty(std::shared_ptr<EffectParam
 
 void clsEffectElement::setColEffectPrm(const std::shared_ptr<EffectParamCollection> &items)
 {
+    ModelRevision::Step();
     auto old = m_params;
     auto fresh = std::make_shared<EffectParamCollection>();
     if (items)
@@ -36,6 +38,7 @@ void clsEffectElement::setColEffectPrm(const std::shared_ptr<EffectParamCollecti
 
 void clsEffectElement::SetNewColEffectPrm(const std::shared_ptr<EffectParamCollection> &items)
 {
+    ModelRevision::Step();
     auto fresh = std::make_shared<EffectParamCollection>();
     if (items)
         for (const auto &p : *items)
@@ -47,16 +50,19 @@ void clsEffectElement::SetNewColEffectPrm(const std::shared_ptr<EffectParamColle
 
 void clsEffectElement::setColEffectPrm2(const EffectParamCollection &templateParams)
 {
+    ModelRevision::Step();
     merge(templateParams, false);
 }
 
 void clsEffectElement::setColEffectPrm3(const EffectParamCollection &templateParams)
 {
+    ModelRevision::Step();
     merge(templateParams, true);
 }
 
 void clsEffectElement::merge(const EffectParamCollection &templateParams, bool onCopies)
 {
+    ModelRevision::Step();
     auto fresh = std::make_shared<EffectParamCollection>();
     const auto old = m_params;
     for (const auto &t : templateParams) {
@@ -74,6 +80,7 @@ void clsEffectElement::merge(const EffectParamCollection &templateParams, bool o
 
 void clsEffectElement::ReflashParam()
 {
+    ModelRevision::Step();
     if (!m_params)
         raiseError(ErrNo::ObjectNotSet, QStringLiteral("clsEffectElement"),
                    QStringLiteral("オブジェクト変数または With ブロック変数が設定されていません。"));
@@ -100,6 +107,7 @@ bool clsEffectElement::Compare(const clsEffectElement &o) const
 
 std::shared_ptr<clsEffectElement> clsEffectElement::Copy() const
 {
+    const ModelRevision::Hold madeAnew;
     auto r = std::make_shared<clsEffectElement>();
     CopyTo(*r);
     return r;
@@ -107,6 +115,7 @@ std::shared_ptr<clsEffectElement> clsEffectElement::Copy() const
 
 void clsEffectElement::CopyTo(clsEffectElement &dest) const
 {
+    ModelRevision::Step();
     dest.setBlEffect(m_effect);
     dest.setEffectType(m_type);
     dest.setBlAllStop(m_allStop);
@@ -142,6 +151,7 @@ void clsEffectElement::Save(clsCSV &csv) const
 
 void clsEffectElement::Load(clsCSV &csv)
 {
+    ModelRevision::Step();
     if (atEmptyCell(csv))
         return;
     m_effect = takeBool(csv);

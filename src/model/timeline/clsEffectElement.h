@@ -2,6 +2,7 @@
 // The effect settings of a placed text or sprite object: whether an effect
 // is on, its kind (0 in, 1 out, 2 loop) and template name, how its parts are
 // timed and ordered, and the object's own values of the template's parameters.
+#include "model/timeline/ModelRevision.h"
 #include "model/timeline/clsEffectData.h"
 
 #include <QString>
@@ -15,31 +16,32 @@ class clsCSV;
 class clsEffectElement {
 public:
     bool blEffect() const { return m_effect; }
-    void setBlEffect(bool v) { m_effect = v; }
+    void setBlEffect(bool v) { ModelRevision::Step(); m_effect = v; }
     qint32 EffectType() const { return m_type; }
-    void setEffectType(qint32 v) { m_type = v; }
+    void setEffectType(qint32 v) { ModelRevision::Step(); m_type = v; }
     QString EffectName() const { return m_name; }
-    void setEffectName(const QString &v) { m_name = v; }
+    void setEffectName(const QString &v) { ModelRevision::Step(); m_name = v; }
     qint32 EffectInterval() const { return m_interval; }
-    void setEffectInterval(qint32 v) { m_interval = v; }
+    void setEffectInterval(qint32 v) { ModelRevision::Step(); m_interval = v; }
     qint32 EffectFrames() const { return m_frames; }
-    void setEffectFrames(qint32 v) { m_frames = v; }
+    void setEffectFrames(qint32 v) { ModelRevision::Step(); m_frames = v; }
     bool blAllStop() const { return m_allStop; }
-    void setBlAllStop(bool v) { m_allStop = v; }
+    void setBlAllStop(bool v) { ModelRevision::Step(); m_allStop = v; }
     // True: the effect runs letter by letter (each letter a part); false: the
     // object moves as a whole. Available only while ApplyOneEnable is on:
     // reads false and ignores sets otherwise.
     bool blApplyOne() const { return m_applyOneEnable && m_applyOne; }
     void setBlApplyOne(bool v)
     {
+        ModelRevision::Step();
         if (m_applyOneEnable)
             m_applyOne = v;
     }
     bool ApplyOneEnable() const { return m_applyOneEnable; }
-    void setApplyOneEnable(bool v) { m_applyOneEnable = v; }
+    void setApplyOneEnable(bool v) { ModelRevision::Step(); m_applyOneEnable = v; }
     // 0 "Left", 1 "Right", 2 "Center", 3 "Edge", 4 "Random".
     qint32 EfIntervalType() const { return m_intervalType; }
-    void setEfIntervalType(qint32 v) { m_intervalType = v; }
+    void setEfIntervalType(qint32 v) { ModelRevision::Step(); m_intervalType = v; }
 
     // The parameters keyed by Name, or none (never an empty collection).
     const std::shared_ptr<EffectParamCollection> &colEffectPrm() const { return m_params; }

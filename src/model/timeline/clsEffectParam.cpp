@@ -1,15 +1,19 @@
 #include "model/timeline/clsEffectParam.h"
 
+#include "model/timeline/ModelRevision.h"
+
 namespace vantor {
 
 void clsEffectParam::setDefValue(const QString &v)
 {
+    ModelRevision::Step();
     m_defValue = v;
     m_defKnown = true;
 }
 
 void clsEffectParam::setParamElement(const QString &v)
 {
+    ModelRevision::Step();
     QString s = v;
     s.remove(QLatin1Char('\r'));
     s.remove(QLatin1Char('\n'));
@@ -18,6 +22,7 @@ void clsEffectParam::setParamElement(const QString &v)
 
 std::shared_ptr<clsEffectParam> clsEffectParam::Copy() const
 {
+    const ModelRevision::Hold madeAnew;
     auto r = std::make_shared<clsEffectParam>();
     r->setName(m_name);
     r->setName2(m_name2);

@@ -1,5 +1,6 @@
 #include "model/timeline/clsFilterBevel.h"
 
+#include "model/timeline/ModelRevision.h"
 #include "model/timeline/RecordCells.h"
 
 namespace vantor {
@@ -28,6 +29,7 @@ std::shared_ptr<clsFilterBevel> clsFilterBevel::Morphing(const clsFilterBevel &o
 
 std::shared_ptr<clsFilterBevel> clsFilterBevel::Copy() const
 {
+    const ModelRevision::Hold madeAnew;
     std::shared_ptr<clsFilterBevel> r;
     CopyTo(r);
     return r;
@@ -35,6 +37,7 @@ std::shared_ptr<clsFilterBevel> clsFilterBevel::Copy() const
 
 void clsFilterBevel::CopyTo(std::shared_ptr<clsFilterBevel> &dest) const
 {
+    ModelRevision::Step();
     if (!dest)
         dest = std::make_shared<clsFilterBevel>();
     dest->setShadowColor(ShadowColor());
@@ -81,6 +84,7 @@ void clsFilterBevel::Save(clsCSV &csv) const
 
 void clsFilterBevel::Load(clsCSV &csv)
 {
+    ModelRevision::Step();
     CsvCellReader cells(csv);
     loadColor(cells, m_shadow);
     loadColor(cells, m_highlight);

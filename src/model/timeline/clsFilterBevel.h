@@ -1,5 +1,6 @@
 #pragma once
 // The bevel filter of a placed object's filter set.
+#include "model/timeline/ModelRevision.h"
 #include "model/timeline/FilterShape.h"
 #include "model/timeline/FilterValues.h"
 
@@ -15,17 +16,17 @@ public:
     clsFilterBevel() : AngledFilterShape(2, true) {}
 
     int ShadowColor() const { return m_shadow.rgb(); }
-    void setShadowColor(int rgb) { m_shadow.setRgb(rgb); }
+    void setShadowColor(int rgb) { ModelRevision::Step(); m_shadow.setRgb(rgb); }
     QString ShadowColorText() const { return m_shadow.text(); }
     int ShadowColorA() const { return m_shadow.alpha(); }
-    void setShadowColorA(int v) { m_shadow.setAlpha(v); }
+    void setShadowColorA(int v) { ModelRevision::Step(); m_shadow.setAlpha(v); }
     int HighlightColor() const { return m_highlight.rgb(); }
-    void setHighlightColor(int rgb) { m_highlight.setRgb(rgb); }
+    void setHighlightColor(int rgb) { ModelRevision::Step(); m_highlight.setRgb(rgb); }
     QString HighlightColorText() const { return m_highlight.text(); }
     int HighlightColorA() const { return m_highlight.alpha(); }
-    void setHighlightColorA(int v) { m_highlight.setAlpha(v); }
+    void setHighlightColorA(int v) { ModelRevision::Step(); m_highlight.setAlpha(v); }
     bool blOnTop() const { return m_onTop; }
-    void setBlOnTop(bool v) { m_onTop = v; }
+    void setBlOnTop(bool v) { ModelRevision::Step(); m_onTop = v; }
 
     bool CkMorphing(const clsFilterBevel &other) const;
     std::shared_ptr<clsFilterBevel> Morphing(const clsFilterBevel &other, double w1, double w2) const;

@@ -1,5 +1,6 @@
 #include "model/timeline/clsFilterBlur.h"
 
+#include "model/timeline/ModelRevision.h"
 #include "model/timeline/FilterValues.h"
 
 #include "model/timeline/RecordCells.h"
@@ -8,8 +9,8 @@ namespace vantor {
 
 using namespace filtervalues;
 
-void clsFilterBlur::setBlurX(float v) { m_blurX = blurClamp(v); }
-void clsFilterBlur::setBlurY(float v) { m_blurY = blurClamp(v); }
+void clsFilterBlur::setBlurX(float v) { ModelRevision::Step(); m_blurX = blurClamp(v); }
+void clsFilterBlur::setBlurY(float v) { ModelRevision::Step(); m_blurY = blurClamp(v); }
 
 bool clsFilterBlur::CkMorphing(const clsFilterBlur &o) const
 {
@@ -27,6 +28,7 @@ std::shared_ptr<clsFilterBlur> clsFilterBlur::Morphing(const clsFilterBlur &o, d
 
 std::shared_ptr<clsFilterBlur> clsFilterBlur::Copy() const
 {
+    const ModelRevision::Hold madeAnew;
     std::shared_ptr<clsFilterBlur> r;
     CopyTo(r);
     return r;
@@ -34,6 +36,7 @@ std::shared_ptr<clsFilterBlur> clsFilterBlur::Copy() const
 
 void clsFilterBlur::CopyTo(std::shared_ptr<clsFilterBlur> &dest) const
 {
+    ModelRevision::Step();
     if (!dest)
         dest = std::make_shared<clsFilterBlur>();
     dest->setBlurX(m_blurX);
@@ -68,6 +71,7 @@ void clsFilterBlur::Save(clsCSV &csv) const
 
 void clsFilterBlur::Load(clsCSV &csv)
 {
+    ModelRevision::Step();
     CsvCellReader cells(csv);
     m_blurX = blurRange(cells.single());
     m_blurY = blurRange(cells.single());

@@ -1,5 +1,7 @@
 #pragma once
 // The blur filter of a placed object's filter set.
+#include "model/timeline/ModelRevision.h"
+
 #include <memory>
 
 namespace vantor {
@@ -13,7 +15,7 @@ public:
     float BlurY() const { return m_blurY; }
     void setBlurY(float v);
     int Passes() const { return m_passes; }
-    void setPasses(int v) { m_passes = v; }
+    void setPasses(int v) { ModelRevision::Step(); m_passes = v; }
 
     bool CkMorphing(const clsFilterBlur &other) const;
     std::shared_ptr<clsFilterBlur> Morphing(const clsFilterBlur &other, double w1, double w2) const;

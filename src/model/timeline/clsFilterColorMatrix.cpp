@@ -1,5 +1,6 @@
 #include "model/timeline/clsFilterColorMatrix.h"
 
+#include "model/timeline/ModelRevision.h"
 #include "model/timeline/FilterValues.h"
 
 #include <algorithm>
@@ -20,12 +21,14 @@ float clsFilterColorMatrix::MatrixTbl(int index) const
 
 void clsFilterColorMatrix::setMatrixTbl(int index, float v)
 {
+    ModelRevision::Step();
     if (index >= 0 && index < kSize)
         m_values[std::size_t(index)] = v;
 }
 
 void clsFilterColorMatrix::SetMatrixTbl(std::span<const float> values)
 {
+    ModelRevision::Step();
     std::copy_n(values.begin(), std::min<std::size_t>(values.size(), kSize), m_values.begin());
 }
 
@@ -45,6 +48,7 @@ std::shared_ptr<clsFilterColorMatrix> clsFilterColorMatrix::Morphing(const clsFi
 
 std::shared_ptr<clsFilterColorMatrix> clsFilterColorMatrix::Copy() const
 {
+    const ModelRevision::Hold madeAnew;
     std::shared_ptr<clsFilterColorMatrix> r;
     CopyTo(r);
     return r;
@@ -52,6 +56,7 @@ std::shared_ptr<clsFilterColorMatrix> clsFilterColorMatrix::Copy() const
 
 void clsFilterColorMatrix::CopyTo(std::shared_ptr<clsFilterColorMatrix> &dest) const
 {
+    ModelRevision::Step();
     if (!dest)
         dest = std::make_shared<clsFilterColorMatrix>();
     dest->SetMatrixTbl(m_values);
@@ -78,6 +83,7 @@ void clsFilterColorMatrix::Save(clsCSV &csv) const
 
 void clsFilterColorMatrix::Load(clsCSV &csv)
 {
+    ModelRevision::Step();
     CsvCellReader cells(csv);
     for (float &v : m_values)
         v = cells.single();

@@ -1,5 +1,7 @@
 #include "model/timeline/clsFilterConvolution.h"
 
+#include "model/timeline/ModelRevision.h"
+
 #include <algorithm>
 
 #include "model/timeline/RecordCells.h"
@@ -20,17 +22,19 @@ float clsFilterConvolution::MatrixTbl(int index) const
 
 void clsFilterConvolution::setMatrixTbl(int index, float v)
 {
+    ModelRevision::Step();
     if (index >= 0 && index < kSize)
         m_values[std::size_t(index)] = v;
 }
 
 void clsFilterConvolution::SetMatrixTbl(std::span<const float> values)
 {
+    ModelRevision::Step();
     std::copy_n(values.begin(), std::min<std::size_t>(values.size(), kSize), m_values.begin());
 }
 
-void clsFilterConvolution::setMatrixX(int v) { m_matrixX = std::clamp(v, 1, kMaxSide); }
-void clsFilterConvolution::setMatrixY(int v) { m_matrixY = std::clamp(v, 1, kMaxSide); }
+void clsFilterConvolution::setMatrixX(int v) { ModelRevision::Step(); m_matrixX = std::clamp(v, 1, kMaxSide); }
+void clsFilterConvolution::setMatrixY(int v) { ModelRevision::Step(); m_matrixY = std::clamp(v, 1, kMaxSide); }
 
 void clsFilterConvolution::GetAutoCalculation(float &divisor, float &bias) const
 {
@@ -79,6 +83,7 @@ std::shared_ptr<clsFilterConvolution> clsFilterConvolution::Morphing(const clsFi
 
 std::shared_ptr<clsFilterConvolution> clsFilterConvolution::Copy() const
 {
+    const ModelRevision::Hold madeAnew;
     std::shared_ptr<clsFilterConvolution> r;
     CopyTo(r);
     return r;
@@ -86,6 +91,7 @@ std::shared_ptr<clsFilterConvolution> clsFilterConvolution::Copy() const
 
 void clsFilterConvolution::CopyTo(std::shared_ptr<clsFilterConvolution> &dest) const
 {
+    ModelRevision::Step();
     if (!dest)
         dest = std::make_shared<clsFilterConvolution>();
     dest->setDefaultColor(DefaultColor());
@@ -127,6 +133,7 @@ void clsFilterConvolution::Save(clsCSV &csv) const
 
 void clsFilterConvolution::Load(clsCSV &csv)
 {
+    ModelRevision::Step();
     // The kernel size is kept within the block of 25 values it indexes.
     CsvCellReader cells(csv);
     setMatrixX(cells.integer());

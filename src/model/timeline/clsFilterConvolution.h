@@ -2,6 +2,7 @@
 // The convolution filter: a kernel of up to 5 x 5 singles (the first
 // MatrixX x MatrixY values of a fixed block of 25, row by row), its divisor and
 // bias, the colour outside the image and the clamp and preserve-alpha flags.
+#include "model/timeline/ModelRevision.h"
 #include "model/timeline/FilterValues.h"
 
 #include <QString>
@@ -29,23 +30,23 @@ public:
     void SetMatrixTbl(std::span<const float> values);
 
     int DefaultColor() const { return m_color.rgb(); }
-    void setDefaultColor(int rgb) { m_color.setRgb(rgb); }
+    void setDefaultColor(int rgb) { ModelRevision::Step(); m_color.setRgb(rgb); }
     QString DefaultColorText() const { return m_color.text(); }
     int DefaultColorA() const { return m_color.alpha(); }
-    void setDefaultColorA(int v) { m_color.setAlpha(v); }
+    void setDefaultColorA(int v) { ModelRevision::Step(); m_color.setAlpha(v); }
     // Kernel width and height, kept to 1..5 so that the kernel fits the block.
     int MatrixX() const { return m_matrixX; }
     void setMatrixX(int v);
     int MatrixY() const { return m_matrixY; }
     void setMatrixY(int v);
     float Divisor() const { return m_divisor; }
-    void setDivisor(float v) { m_divisor = v; }
+    void setDivisor(float v) { ModelRevision::Step(); m_divisor = v; }
     float Bias() const { return m_bias; }
-    void setBias(float v) { m_bias = v; }
+    void setBias(float v) { ModelRevision::Step(); m_bias = v; }
     bool blClamp() const { return m_clamp; }
-    void setBlClamp(bool v) { m_clamp = v; }
+    void setBlClamp(bool v) { ModelRevision::Step(); m_clamp = v; }
     bool blPreserveAlpha() const { return m_preserveAlpha; }
-    void setBlPreserveAlpha(bool v) { m_preserveAlpha = v; }
+    void setBlPreserveAlpha(bool v) { ModelRevision::Step(); m_preserveAlpha = v; }
 
     // Proposes a divisor and a bias from the sum of all 25 values.
     void GetAutoCalculation(float &divisor, float &bias) const;

@@ -1,6 +1,7 @@
 #include "model/timeline/clsFilterData.h"
 
 #include "foundation/CsvRecordMemo.h"
+#include "model/timeline/ModelRevision.h"
 #include "model/timeline/RecordCells.h"
 
 #include <QByteArray>
@@ -68,6 +69,7 @@ bool clsFilterData::CkUpDate(const clsFilterData &other) const
 
 std::shared_ptr<clsFilterData> clsFilterData::Copy() const
 {
+    const ModelRevision::Hold madeAnew;
     std::shared_ptr<clsFilterData> r;
     CopyTo(r);
     return r;
@@ -75,6 +77,7 @@ std::shared_ptr<clsFilterData> clsFilterData::Copy() const
 
 void clsFilterData::CopyTo(std::shared_ptr<clsFilterData> &dest) const
 {
+    ModelRevision::Step();
     if (!dest)
         dest = std::make_shared<clsFilterData>();
     dest->takeFlags(*this);
@@ -281,6 +284,7 @@ struct MadeRecord {
 
 void clsFilterData::Load(clsCSV &csv)
 {
+    ModelRevision::Step();
     static const MadeRecord newRecord = [] {
         MadeRecord m;
         clsCSV out;
@@ -318,6 +322,7 @@ clsFilterData::FilterFlags clsFilterData::flags() const
 
 void clsFilterData::takeFlags(const clsFilterData &from)
 {
+    ModelRevision::Step();
     m_blEditColor = from.m_blEditColor;
     m_blDropShadow = from.m_blDropShadow;
     m_blBlur = from.m_blBlur;
@@ -329,6 +334,7 @@ void clsFilterData::takeFlags(const clsFilterData &from)
 
 void clsFilterData::assignValues(const clsFilterData &from)
 {
+    ModelRevision::Step();
     made();
     takeFlags(from);
     const clsFilterData &v = from.values();
@@ -343,6 +349,7 @@ void clsFilterData::assignValues(const clsFilterData &from)
 
 void clsFilterData::loadCells(clsCSV &csv)
 {
+    ModelRevision::Step();
     made();
     m_blEditColor = record::takeBool(csv);
     m_editColor->Load(csv);

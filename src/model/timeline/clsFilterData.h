@@ -2,6 +2,7 @@
 // The filter set of a placed object: seven filters in a fixed order (colour
 // adjustment, drop shadow, blur, glow, bevel, convolution, colour matrix), each
 // an on/off flag and a parameter object that keeps its values while off.
+#include "model/timeline/ModelRevision.h"
 #include "model/timeline/clsFilterBevel.h"
 #include "model/timeline/clsFilterBlur.h"
 #include "model/timeline/clsFilterColorMatrix.h"
@@ -22,33 +23,33 @@ public:
     clsFilterData();
 
     bool blEditColor() const { return m_blEditColor; }
-    void setBlEditColor(bool v) { m_blEditColor = v; }
+    void setBlEditColor(bool v) { ModelRevision::Step(); m_blEditColor = v; }
     const std::shared_ptr<clsFilterEditColor> &fltEditColor() const { return madeParameter(m_editColor); }
-    void setFltEditColor(std::shared_ptr<clsFilterEditColor> v) { setParameter(m_editColor, std::move(v)); }
+    void setFltEditColor(std::shared_ptr<clsFilterEditColor> v) { ModelRevision::Step(); setParameter(m_editColor, std::move(v)); }
     bool blDropShadow() const { return m_blDropShadow; }
-    void setBlDropShadow(bool v) { m_blDropShadow = v; }
+    void setBlDropShadow(bool v) { ModelRevision::Step(); m_blDropShadow = v; }
     const std::shared_ptr<clsFilterDropShadow> &fltDropShadow() const { return madeParameter(m_dropShadow); }
-    void setFltDropShadow(std::shared_ptr<clsFilterDropShadow> v) { setParameter(m_dropShadow, std::move(v)); }
+    void setFltDropShadow(std::shared_ptr<clsFilterDropShadow> v) { ModelRevision::Step(); setParameter(m_dropShadow, std::move(v)); }
     bool blBlur() const { return m_blBlur; }
-    void setBlBlur(bool v) { m_blBlur = v; }
+    void setBlBlur(bool v) { ModelRevision::Step(); m_blBlur = v; }
     const std::shared_ptr<clsFilterBlur> &fltBlur() const { return madeParameter(m_blur); }
-    void setFltBlur(std::shared_ptr<clsFilterBlur> v) { setParameter(m_blur, std::move(v)); }
+    void setFltBlur(std::shared_ptr<clsFilterBlur> v) { ModelRevision::Step(); setParameter(m_blur, std::move(v)); }
     bool blGlow() const { return m_blGlow; }
-    void setBlGlow(bool v) { m_blGlow = v; }
+    void setBlGlow(bool v) { ModelRevision::Step(); m_blGlow = v; }
     const std::shared_ptr<clsFilterGlow> &fltGlow() const { return madeParameter(m_glow); }
-    void setFltGlow(std::shared_ptr<clsFilterGlow> v) { setParameter(m_glow, std::move(v)); }
+    void setFltGlow(std::shared_ptr<clsFilterGlow> v) { ModelRevision::Step(); setParameter(m_glow, std::move(v)); }
     bool blBevel() const { return m_blBevel; }
-    void setBlBevel(bool v) { m_blBevel = v; }
+    void setBlBevel(bool v) { ModelRevision::Step(); m_blBevel = v; }
     const std::shared_ptr<clsFilterBevel> &fltBevel() const { return madeParameter(m_bevel); }
-    void setFltBevel(std::shared_ptr<clsFilterBevel> v) { setParameter(m_bevel, std::move(v)); }
+    void setFltBevel(std::shared_ptr<clsFilterBevel> v) { ModelRevision::Step(); setParameter(m_bevel, std::move(v)); }
     bool blConvolution() const { return m_blConvolution; }
-    void setBlConvolution(bool v) { m_blConvolution = v; }
+    void setBlConvolution(bool v) { ModelRevision::Step(); m_blConvolution = v; }
     const std::shared_ptr<clsFilterConvolution> &fltConvolution() const { return madeParameter(m_convolution); }
-    void setFltConvolution(std::shared_ptr<clsFilterConvolution> v) { setParameter(m_convolution, std::move(v)); }
+    void setFltConvolution(std::shared_ptr<clsFilterConvolution> v) { ModelRevision::Step(); setParameter(m_convolution, std::move(v)); }
     bool blColorMatrix() const { return m_blColorMatrix; }
-    void setBlColorMatrix(bool v) { m_blColorMatrix = v; }
+    void setBlColorMatrix(bool v) { ModelRevision::Step(); m_blColorMatrix = v; }
     const std::shared_ptr<clsFilterColorMatrix> &fltColorMatrix() const { return madeParameter(m_colorMatrix); }
-    void setFltColorMatrix(std::shared_ptr<clsFilterColorMatrix> v) { setParameter(m_colorMatrix, std::move(v)); }
+    void setFltColorMatrix(std::shared_ptr<clsFilterColorMatrix> v) { ModelRevision::Step(); setParameter(m_colorMatrix, std::move(v)); }
 
     // How many of the seven parameter pointers share ownership with p.
     template <typename T>

@@ -1,5 +1,7 @@
 #include "model/timeline/clsFilterDropShadow.h"
 
+#include "model/timeline/ModelRevision.h"
+
 namespace vantor {
 
 using namespace filtervalues;
@@ -25,6 +27,7 @@ std::shared_ptr<clsFilterDropShadow> clsFilterDropShadow::Morphing(const clsFilt
 
 std::shared_ptr<clsFilterDropShadow> clsFilterDropShadow::Copy() const
 {
+    const ModelRevision::Hold madeAnew;
     std::shared_ptr<clsFilterDropShadow> r;
     CopyTo(r);
     return r;
@@ -32,6 +35,7 @@ std::shared_ptr<clsFilterDropShadow> clsFilterDropShadow::Copy() const
 
 void clsFilterDropShadow::CopyTo(std::shared_ptr<clsFilterDropShadow> &dest) const
 {
+    ModelRevision::Step();
     if (!dest)
         dest = std::make_shared<clsFilterDropShadow>();
     dest->setDropShadowColor(DropShadowColor());
@@ -70,6 +74,7 @@ void clsFilterDropShadow::Save(clsCSV &csv) const
 
 void clsFilterDropShadow::Load(clsCSV &csv)
 {
+    ModelRevision::Step();
     CsvCellReader cells(csv);
     loadColor(cells, m_color);
     loadBlurs(cells);

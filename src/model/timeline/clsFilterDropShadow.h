@@ -1,5 +1,6 @@
 #pragma once
 // The drop shadow filter of a placed object's filter set.
+#include "model/timeline/ModelRevision.h"
 #include "model/timeline/FilterShape.h"
 #include "model/timeline/FilterValues.h"
 
@@ -15,10 +16,10 @@ public:
     clsFilterDropShadow() : AngledFilterShape(2, false) {}
 
     int DropShadowColor() const { return m_color.rgb(); }
-    void setDropShadowColor(int rgb) { m_color.setRgb(rgb); }
+    void setDropShadowColor(int rgb) { ModelRevision::Step(); m_color.setRgb(rgb); }
     QString DropShadowColorText() const { return m_color.text(); }
     int DropShadowColorA() const { return m_color.alpha(); }
-    void setDropShadowColorA(int v) { m_color.setAlpha(v); }
+    void setDropShadowColorA(int v) { ModelRevision::Step(); m_color.setAlpha(v); }
 
     bool CkMorphing(const clsFilterDropShadow &other) const;
     std::shared_ptr<clsFilterDropShadow> Morphing(const clsFilterDropShadow &other, double w1, double w2) const;

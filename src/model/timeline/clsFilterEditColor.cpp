@@ -1,5 +1,6 @@
 #include "model/timeline/clsFilterEditColor.h"
 
+#include "model/timeline/ModelRevision.h"
 #include "model/timeline/RecordCells.h"
 
 namespace vantor {
@@ -16,12 +17,14 @@ bool clsFilterEditColor::CkDefault() const
 
 void clsFilterEditColor::SetDefault()
 {
+    ModelRevision::Step();
     m_mult = {100, 100, 100, 100};
     m_add = {0, 0, 0, 0};
 }
 
 std::shared_ptr<clsFilterEditColor> clsFilterEditColor::Copy() const
 {
+    const ModelRevision::Hold madeAnew;
     std::shared_ptr<clsFilterEditColor> r;
     CopyTo(r);
     return r;
@@ -29,6 +32,7 @@ std::shared_ptr<clsFilterEditColor> clsFilterEditColor::Copy() const
 
 void clsFilterEditColor::CopyTo(std::shared_ptr<clsFilterEditColor> &dest) const
 {
+    ModelRevision::Step();
     if (!dest)
         dest = std::make_shared<clsFilterEditColor>();
     dest->setMultRGBA(m_mult);
@@ -46,6 +50,7 @@ void clsFilterEditColor::Save(clsCSV &csv) const
 
 void clsFilterEditColor::Load(clsCSV &csv)
 {
+    ModelRevision::Step();
     CsvCellReader cells(csv);
     for (int &v : m_mult)
         v = cells.integer();

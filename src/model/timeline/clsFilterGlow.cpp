@@ -1,5 +1,7 @@
 #include "model/timeline/clsFilterGlow.h"
 
+#include "model/timeline/ModelRevision.h"
+
 namespace vantor {
 
 using namespace filtervalues;
@@ -24,6 +26,7 @@ std::shared_ptr<clsFilterGlow> clsFilterGlow::Morphing(const clsFilterGlow &o, d
 
 std::shared_ptr<clsFilterGlow> clsFilterGlow::Copy() const
 {
+    const ModelRevision::Hold madeAnew;
     std::shared_ptr<clsFilterGlow> r;
     CopyTo(r);
     return r;
@@ -31,6 +34,7 @@ std::shared_ptr<clsFilterGlow> clsFilterGlow::Copy() const
 
 void clsFilterGlow::CopyTo(std::shared_ptr<clsFilterGlow> &dest) const
 {
+    ModelRevision::Step();
     if (!dest)
         dest = std::make_shared<clsFilterGlow>();
     dest->setGlowColor(GlowColor());
@@ -67,6 +71,7 @@ void clsFilterGlow::Save(clsCSV &csv) const
 
 void clsFilterGlow::Load(clsCSV &csv)
 {
+    ModelRevision::Step();
     CsvCellReader cells(csv);
     loadColor(cells, m_color);
     loadBlurs(cells);

@@ -1,5 +1,6 @@
 #pragma once
 // The glow filter of a placed object's filter set.
+#include "model/timeline/ModelRevision.h"
 #include "model/timeline/FilterShape.h"
 #include "model/timeline/FilterValues.h"
 
@@ -15,10 +16,10 @@ public:
     clsFilterGlow() : FilterShape(10, false) {}
 
     int GlowColor() const { return m_color.rgb(); }
-    void setGlowColor(int rgb) { m_color.setRgb(rgb); }
+    void setGlowColor(int rgb) { ModelRevision::Step(); m_color.setRgb(rgb); }
     QString GlowColorText() const { return m_color.text(); }
     int GlowColorA() const { return m_color.alpha(); }
-    void setGlowColorA(int v) { m_color.setAlpha(v); }
+    void setGlowColorA(int v) { ModelRevision::Step(); m_color.setAlpha(v); }
 
     bool CkMorphing(const clsFilterGlow &other) const;
     std::shared_ptr<clsFilterGlow> Morphing(const clsFilterGlow &other, double w1, double w2) const;

@@ -4,6 +4,7 @@
 #include "foundation/VantorError.h"
 #include "foundation/CsvCellReader.h"
 #include "foundation/clsCSV.h"
+#include "model/timeline/ModelRevision.h"
 #include "model/timeline/ProjectFileVersion.h"
 #include "model/timeline/RecordCells.h"
 #include "model/timeline/clsLayerFolder.h"
@@ -83,6 +84,7 @@ qint32 clsLayer::ScriptMode() const
 
 void clsLayer::setInScript(std::shared_ptr<clsScriptData> script)
 {
+    ModelRevision::Step();
     if (script || m_view)
         view().script = std::move(script);
 }
@@ -95,12 +97,14 @@ const clsLayer::View &clsLayer::view() const
 
 void clsLayer::setInstanceName(const QString &v)
 {
+    ModelRevision::Step();
     if (!v.isEmpty() || m_view)
         view().instance = v;
 }
 
 void clsLayer::setExpText(const QString &v)
 {
+    ModelRevision::Step();
     if (!v.isEmpty() || m_view)
         view().expText = v;
 }
@@ -121,6 +125,7 @@ bool clsLayer::IsOnEventName(const QString &name)
 
 void clsLayer::setOnEventName(const QString &name)
 {
+    ModelRevision::Step();
     qint32 code = 1024;
     for (const auto &e : kEvents)
         if (name == QLatin1String(e.name))
@@ -232,6 +237,7 @@ bool clsLayer::blEffect() const
 
 void clsLayer::setSymbolData(std::shared_ptr<TimelineSymbol> symbol)
 {
+    ModelRevision::Step();
     if (!m_symbol || ObjectCount() == 0 || !symbol || symbol->eTypeEx() == m_symbol->eTypeEx()) {
         m_symbol = std::move(symbol);
         return;
@@ -269,6 +275,7 @@ bool clsLayer::Visible(bool selfOnly) const
 
 void clsLayer::setVisible(bool selfOnly, bool value)
 {
+    ModelRevision::Step();
     if (selfOnly) {
         setOwnVisible(value);
         return;
@@ -310,6 +317,7 @@ qint32 clsLayer::FolderDepth() const
 
 void clsLayer::AddInFolder(qint32 n)
 {
+    ModelRevision::Step();
     if (auto folder = Folder())
         folder->setLayerCount(folder->LayerCount() + n);
     if (auto parent = ParentFolder())
@@ -396,6 +404,7 @@ qint32 clsLayer::DepthCnt(bool flag) const
 
 qint32 clsLayer::Add(qint32 startFrame, std::shared_ptr<clsLayerObject> span)
 {
+    ModelRevision::Step();
     if (!span) {
         span = std::make_shared<clsLayerObject>();
         span->setSymbolType(symbolTypeEx());
@@ -424,6 +433,7 @@ qint32 clsLayer::Add(qint32 startFrame, std::shared_ptr<clsLayerObject> span)
 
 void clsLayer::Remove(qint32 index)
 {
+    ModelRevision::Step();
     if (ObjectCount() <= 1 || index < 1 || index > ObjectCount())
         return;
     if (m_selectIndex >= index)
@@ -458,6 +468,7 @@ qint32 clsLayer::SetSelectIndex(qint32 frame)
 
 void clsLayer::ChangeStartFrame(qint32 index, qint32 lastFrame)
 {
+    ModelRevision::Step();
     auto c = m_spans.Item(index);
     if (index == ObjectCount()) {
         if (c->blFixed()) {
@@ -478,6 +489,7 @@ void clsLayer::ChangeStartFrame(qint32 index, qint32 lastFrame)
 
 bool clsLayer::ShiftRight(qint32 a, qint32 b)
 {
+    ModelRevision::Step();
     if (a > b)
         std::swap(a, b);
     if (ObjectCount() == 0 || EndObject()->endFrame() < a)
@@ -504,6 +516,7 @@ bool clsLayer::ShiftRight(qint32 a, qint32 b)
 
 bool clsLayer::ShiftLeft(qint32 a, qint32 b)
 {
+    ModelRevision::Step();
     if (a > b)
         std::swap(a, b);
     if (ObjectCount() == 0)
@@ -547,6 +560,7 @@ bool clsLayer::ShiftLeft(qint32 a, qint32 b)
 
 bool clsLayer::RemoveRange(qint32 a, qint32 b, bool alsoLast)
 {
+    ModelRevision::Step();
     if (a > b)
         std::swap(a, b);
     bool met = false;
@@ -583,16 +597,19 @@ SpanList copiesOf(const Spans &spans)
 
 void clsLayer::SetObjCollection(const SpanCollection &spans)
 {
+    ModelRevision::Step();
     m_spans = copiesOf(spans);
 }
 
 void clsLayer::SetObjCollection(const Collection<std::shared_ptr<clsLayerObject>> &spans)
 {
+    ModelRevision::Step();
     m_spans = copiesOf(spans);
 }
 
 std::shared_ptr<clsLayer> clsLayer::Copy() const
 {
+    const ModelRevision::Hold madeAnew;
     std::shared_ptr<clsLayer> copy;
     CopyTo(copy);
     return copy;
@@ -600,6 +617,7 @@ std::shared_ptr<clsLayer> clsLayer::Copy() const
 
 void clsLayer::CopyTo(std::shared_ptr<clsLayer> &dest) const
 {
+    ModelRevision::Step();
     if (!dest)
         dest = std::make_shared<clsLayer>();
     dest->setBlMouseEdit(false);
@@ -624,6 +642,7 @@ void clsLayer::CopyTo(std::shared_ptr<clsLayer> &dest) const
 
 void clsLayer::Load(clsCSV &csv)
 {
+    ModelRevision::Step();
     if (!m_symbol)
         m_symbol = NewSymbol(SymbolTypeCode::BackGround);
     {

@@ -6,6 +6,7 @@
 // (SymbolTypeCode::LayerFolder) holds a clsLayerFolder in its single span;
 // the layers that follow it in the timeline's collection lie inside it.
 #include "foundation/Collection.h"
+#include "model/timeline/ModelRevision.h"
 #include "model/timeline/TimelineSymbol.h"
 #include "model/timeline/clsLayerObject.h"
 #include "model/timeline/SpanList.h"
@@ -44,6 +45,7 @@ public:
     qint32 eOnEvent() const { return view().onEvent; }
     void setEOnEvent(qint32 code)
     {
+        ModelRevision::Step();
         if (code != kReleaseEvent || m_view)
             view().onEvent = code;
     }
@@ -79,13 +81,14 @@ public:
 
     QString LayerNameView() const;
     QString LayerName() const { return m_name; }
-    void setLayerName(const QString &v) { m_name = v; }
+    void setLayerName(const QString &v) { ModelRevision::Step(); m_name = v; }
     QString InstanceName() const { return view().instance; }
     void setInstanceName(const QString &v);
     // A mask over that many following layers; 0 no mask.
     qint32 ClippingDepth() const { return view().clipping; }
     void setClippingDepth(qint32 v)
     {
+        ModelRevision::Step();
         if (v != 0 || m_view)
             view().clipping = v;
     }
@@ -99,6 +102,7 @@ public:
     QString ExpText() const;
     void setExpText(const QString &v);
     qint32 SelectIndex() const { return m_selectIndex; }
+    // The selection does not reach a frame: it steps no revision.
     void setSelectIndex(qint32 v) { m_selectIndex = v; }
     // The script as the compiler takes it (a simple action inside the button event).
     QString Script() const;
@@ -113,6 +117,7 @@ public:
     std::shared_ptr<clsLayer> ParentFolder() const { return m_view ? m_view.get()->parent.lock() : nullptr; }
     void setParentFolder(const std::shared_ptr<clsLayer> &folder)
     {
+        ModelRevision::Step();
         if (folder || m_view)
             view().parent = folder;
     }

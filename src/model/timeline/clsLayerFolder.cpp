@@ -1,12 +1,14 @@
 #include "model/timeline/clsLayerFolder.h"
 
 #include "foundation/clsCSV.h"
+#include "model/timeline/ModelRevision.h"
 #include "model/timeline/RecordCells.h"
 
 namespace vantor {
 
 std::shared_ptr<clsLayerFolder> clsLayerFolder::Copy() const
 {
+    const ModelRevision::Hold madeAnew;
     auto copy = std::make_shared<clsLayerFolder>();
     copy->m_name = m_name;
     copy->m_count = m_count;
@@ -17,6 +19,7 @@ std::shared_ptr<clsLayerFolder> clsLayerFolder::Copy() const
 
 void clsLayerFolder::Load(clsCSV &csv)
 {
+    ModelRevision::Step();
     m_name = record::take(csv);
     m_count = record::takeInt(csv);
     m_expand = record::takeBool(csv);

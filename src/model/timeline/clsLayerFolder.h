@@ -2,6 +2,7 @@
 // The object of a folder layer's single span: the folder's name, comment,
 // open state and how many of the following layers lie inside it (nested
 // folders' layers included). Membership is stored only as that count.
+#include "model/timeline/ModelRevision.h"
 #include "model/timeline/SymbolTypeCode.h"
 
 #include <QString>
@@ -17,16 +18,16 @@ public:
     qint32 eType() const { return SymbolTypeCode::LayerFolder; }
 
     QString FolderName() const { return m_name; }
-    void setFolderName(const QString &v) { m_name = v; }
+    void setFolderName(const QString &v) { ModelRevision::Step(); m_name = v; }
     QString Comment() const { return m_comment; }
-    void setComment(const QString &v) { m_comment = v; }
+    void setComment(const QString &v) { ModelRevision::Step(); m_comment = v; }
     qint32 LayerCount() const { return m_count; }
-    void setLayerCount(qint32 v) { m_count = v; }
+    void setLayerCount(qint32 v) { ModelRevision::Step(); m_count = v; }
     // Not stored, not copied and not used: the layer's own depth counts.
     qint32 FolderDepth() const { return m_depth; }
-    void setFolderDepth(qint32 v) { m_depth = v; }
+    void setFolderDepth(qint32 v) { ModelRevision::Step(); m_depth = v; }
     bool Expand() const { return m_expand; }
-    void setExpand(bool v) { m_expand = v; }
+    void setExpand(bool v) { ModelRevision::Step(); m_expand = v; }
 
     std::shared_ptr<clsLayerFolder> Copy() const;
     // Name, count, open state, comment; the cursor stays on the comment cell.

@@ -2,6 +2,7 @@
 
 #include "foundation/VBConvert.h"
 #include "foundation/clsCSV.h"
+#include "model/timeline/ModelRevision.h"
 #include "model/timeline/ProjectFileVersion.h"
 #include "model/timeline/RecordCells.h"
 #include "model/timeline/TimelineSlabAllocator.h"
@@ -63,28 +64,30 @@ clsLayerObjElement::clsLayerObjElement() : m_filter(makeSlabShared<clsFilterData
     m_tblPrm = std::shared_ptr<clsEdgingTable>(curves, &curves->prm);
 }
 
-void clsLayerObjElement::setX(float v) { m_x = roundOneDecimal(v); }
-void clsLayerObjElement::setY(float v) { m_y = roundOneDecimal(v); }
-void clsLayerObjElement::setOffsetX(float v) { m_offsetX = roundOneDecimal(v); }
-void clsLayerObjElement::setOffsetY(float v) { m_offsetY = roundOneDecimal(v); }
+void clsLayerObjElement::setX(float v) { ModelRevision::Step(); m_x = roundOneDecimal(v); }
+void clsLayerObjElement::setY(float v) { ModelRevision::Step(); m_y = roundOneDecimal(v); }
+void clsLayerObjElement::setOffsetX(float v) { ModelRevision::Step(); m_offsetX = roundOneDecimal(v); }
+void clsLayerObjElement::setOffsetY(float v) { ModelRevision::Step(); m_offsetY = roundOneDecimal(v); }
 
 void clsLayerObjElement::setPoint(PointF p)
 {
+    ModelRevision::Step();
     setX(p.x);
     setY(p.y);
 }
 
 void clsLayerObjElement::setOffset(PointF p)
 {
+    ModelRevision::Step();
     setOffsetX(p.x);
     setOffsetY(p.y);
 }
 
-void clsLayerObjElement::setScaleX(float v) { m_scaleX = holdClamped(v, kScaleLow, -163840000, kScaleHigh, 163839904); }
-void clsLayerObjElement::setScaleY(float v) { m_scaleY = holdClamped(v, kScaleLow, -163840000, kScaleHigh, 163839904); }
-void clsLayerObjElement::setAngle(float v) { m_angle = holdClamped(v, kAngleLow, -327680000, kAngleHigh, 327679904); }
-void clsLayerObjElement::setSkewX(float v) { m_skewX = holdClamped(v, kSkewLow, -890000, kSkewHigh, 890000); }
-void clsLayerObjElement::setSkewY(float v) { m_skewY = holdClamped(v, kSkewLow, -890000, kSkewHigh, 890000); }
+void clsLayerObjElement::setScaleX(float v) { ModelRevision::Step(); m_scaleX = holdClamped(v, kScaleLow, -163840000, kScaleHigh, 163839904); }
+void clsLayerObjElement::setScaleY(float v) { ModelRevision::Step(); m_scaleY = holdClamped(v, kScaleLow, -163840000, kScaleHigh, 163839904); }
+void clsLayerObjElement::setAngle(float v) { ModelRevision::Step(); m_angle = holdClamped(v, kAngleLow, -327680000, kAngleHigh, 327679904); }
+void clsLayerObjElement::setSkewX(float v) { ModelRevision::Step(); m_skewX = holdClamped(v, kSkewLow, -890000, kSkewHigh, 890000); }
+void clsLayerObjElement::setSkewY(float v) { ModelRevision::Step(); m_skewY = holdClamped(v, kSkewLow, -890000, kSkewHigh, 890000); }
 
 const std::shared_ptr<clsEdgingTable> &clsLayerObjElement::EdgingTbl(qint32 kind) const
 {
@@ -97,6 +100,7 @@ const std::shared_ptr<clsEdgingTable> &clsLayerObjElement::EdgingTbl(qint32 kind
 
 void clsLayerObjElement::Addtp(std::shared_ptr<clsTweenPointData> point, qint32 before)
 {
+    ModelRevision::Step();
     m_points.Add(std::move(point), QString(), before);
 }
 
@@ -131,6 +135,7 @@ std::shared_ptr<clsLayerObjElement> clsLayerObjElement::newOfSameClass() const
 
 std::shared_ptr<clsLayerObjElement> clsLayerObjElement::Copy(bool withTweenPoints) const
 {
+    const ModelRevision::Hold madeAnew;
     std::shared_ptr<clsLayerObjElement> r;
     CopyTo(r, withTweenPoints);
     return r;
@@ -138,6 +143,7 @@ std::shared_ptr<clsLayerObjElement> clsLayerObjElement::Copy(bool withTweenPoint
 
 void clsLayerObjElement::CopyTo(std::shared_ptr<clsLayerObjElement> &dest, bool withTweenPoints) const
 {
+    ModelRevision::Step();
     if (!dest)
         dest = newOfSameClass();
     copyElementTo(*dest, withTweenPoints);
@@ -172,6 +178,7 @@ void clsLayerObjElement::copyElementTo(clsLayerObjElement &dest, bool withTweenP
 
 void clsLayerObjElement::TPCopyTo(clsLayerObjElement &dest) const
 {
+    ModelRevision::Step();
     dest.Cleartp();
     for (const auto &p : m_points) {
         auto q = std::make_shared<clsTweenPointData>();
@@ -189,6 +196,7 @@ void clsLayerObjElement::Save(clsCSV &csv) const
 
 void clsLayerObjElement::Load(clsCSV &csv)
 {
+    ModelRevision::Step();
     loadElement(csv);
     loadOwn(csv);
 }
@@ -240,6 +248,7 @@ void clsLayerObjElement::saveElement(clsCSV &csv) const
 
 void clsLayerObjElement::loadElement(clsCSV &csv)
 {
+    ModelRevision::Step();
     {
         CsvCellReader cells(csv);
         m_x = cells.single();

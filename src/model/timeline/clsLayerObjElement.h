@@ -6,6 +6,7 @@
 // code and a few members of their own.
 #include "foundation/Collection.h"
 #include "foundation/ValueTypes.h"
+#include "model/timeline/ModelRevision.h"
 #include "model/timeline/clsEdgingTable.h"
 #include "model/timeline/clsFilterData.h"
 #include "model/timeline/clsTweenPointData.h"
@@ -35,16 +36,16 @@ public:
     float OffsetY() const { return m_offsetY; }
     void setOffsetY(float v);
     bool chkFixedRatio() const { return m_fixedRatio; }
-    void setChkFixedRatio(bool v) { m_fixedRatio = v; }
+    void setChkFixedRatio(bool v) { ModelRevision::Step(); m_fixedRatio = v; }
     // Held as value x 10000 (a single product, halves to even) after the clamps.
     float ScaleX() const { return heldToSingle(m_scaleX); }
     void setScaleX(float v);
     float ScaleY() const { return heldToSingle(m_scaleY); }
     void setScaleY(float v);
     qint32 Bright() const { return m_bright; }
-    void setBright(qint32 v) { m_bright = v; }
+    void setBright(qint32 v) { ModelRevision::Step(); m_bright = v; }
     qint32 Toumei() const { return m_toumei; }
-    void setToumei(qint32 v) { m_toumei = v; }
+    void setToumei(qint32 v) { ModelRevision::Step(); m_toumei = v; }
     float Angle() const { return heldToSingle(m_angle); }
     void setAngle(float v);
     float SkewX() const { return heldToSingle(m_skewX); }
@@ -52,31 +53,31 @@ public:
     float SkewY() const { return heldToSingle(m_skewY); }
     void setSkewY(float v);
     qint32 Edging() const { return m_edging; }
-    void setEdging(qint32 v) { m_edging = v; }
+    void setEdging(qint32 v) { ModelRevision::Step(); m_edging = v; }
     bool blCustomEdging() const { return m_customEdging; }
-    void setBlCustomEdging(bool v) { m_customEdging = v; }
+    void setBlCustomEdging(bool v) { ModelRevision::Step(); m_customEdging = v; }
     // Kind 0 is the position, anything else the other tweened parameters.
     const std::shared_ptr<clsEdgingTable> &EdgingTbl(qint32 kind) const;
     qint32 EdgingAllMode() const { return m_edgingAllMode; }
-    void setEdgingAllMode(qint32 v) { m_edgingAllMode = v; }
+    void setEdgingAllMode(qint32 v) { ModelRevision::Step(); m_edgingAllMode = v; }
     const std::shared_ptr<clsEdgingTable> &EdgingTblXY() const { return m_tblXY; }
-    void setEdgingTblXY(std::shared_ptr<clsEdgingTable> t) { m_tblXY = std::move(t); }
+    void setEdgingTblXY(std::shared_ptr<clsEdgingTable> t) { ModelRevision::Step(); m_tblXY = std::move(t); }
     const std::shared_ptr<clsEdgingTable> &EdgingTblPrm() const { return m_tblPrm; }
-    void setEdgingTblPrm(std::shared_ptr<clsEdgingTable> t) { m_tblPrm = std::move(t); }
+    void setEdgingTblPrm(std::shared_ptr<clsEdgingTable> t) { ModelRevision::Step(); m_tblPrm = std::move(t); }
     qint32 eBlend() const { return m_blend; }
-    void setEBlend(qint32 v) { m_blend = v; }
+    void setEBlend(qint32 v) { ModelRevision::Step(); m_blend = v; }
     const std::shared_ptr<clsFilterData> &inFilter() const { return m_filter; }
-    void setInFilter(std::shared_ptr<clsFilterData> f) { m_filter = std::move(f); }
+    void setInFilter(std::shared_ptr<clsFilterData> f) { ModelRevision::Step(); m_filter = std::move(f); }
 
     using TweenPoints = Collection<std::shared_ptr<clsTweenPointData>>;
-    TweenPoints &colTweenPoint() { return m_points; }
+    TweenPoints &colTweenPoint() { ModelRevision::Step(); return m_points; }
     const TweenPoints &colTweenPoint() const { return m_points; }
     qint32 tpCount() const { return m_points.Count(); }
     const std::shared_ptr<clsTweenPointData> &TweenPoint(qint32 index) const { return m_points.Item(index); }
     // At the end when before is 0, else in front of the point now at before.
     void Addtp(std::shared_ptr<clsTweenPointData> point, qint32 before = 0);
-    void Removetp(qint32 index) { m_points.Remove(index); }
-    void Cleartp() { m_points.Clear(); }
+    void Removetp(qint32 index) { ModelRevision::Step(); m_points.Remove(index); }
+    void Cleartp() { ModelRevision::Step(); m_points.Clear(); }
 
     // Position, scales, angle, skews, brightness, opacity, easing strength and
     // custom flag; the filters and the movement points on request. Blend mode,

@@ -2,6 +2,7 @@
 
 #include "foundation/VantorError.h"
 #include "foundation/clsCSV.h"
+#include "model/timeline/ModelRevision.h"
 #include "model/timeline/ProjectFileVersion.h"
 #include "model/timeline/RecordCells.h"
 #include "model/timeline/SpanFramesRevision.h"
@@ -105,6 +106,7 @@ void copyInto(const SpanObject &from, SpanObject &to)
 
 void clsLayerObject::setObject(SpanObject object)
 {
+    ModelRevision::Step();
     m_object = normalized(std::move(object));
 }
 
@@ -138,6 +140,7 @@ clsLayerObject &clsLayerObject::operator=(clsLayerObject &&other) noexcept
 
 void clsLayerObject::takeFramesAndFlags(const clsLayerObject &other) noexcept
 {
+    ModelRevision::Step();
     setFrames(other.m_start, other.m_count);
     m_tween = other.m_tween;
     m_fixed = other.m_fixed;
@@ -147,6 +150,7 @@ void clsLayerObject::takeFramesAndFlags(const clsLayerObject &other) noexcept
 
 void clsLayerObject::setFrames(qint32 start, qint32 count) noexcept
 {
+    ModelRevision::Step();
     if (start == m_start && count == m_count)
         return;
     m_start = start;
@@ -156,6 +160,7 @@ void clsLayerObject::setFrames(qint32 start, qint32 count) noexcept
 
 void clsLayerObject::setStartFrame(qint32 frame)
 {
+    ModelRevision::Step();
     if (frame < 1)
         raiseRange("StartFrame");
     setFrames(frame, m_count);
@@ -163,6 +168,7 @@ void clsLayerObject::setStartFrame(qint32 frame)
 
 void clsLayerObject::setDispCount(qint32 count)
 {
+    ModelRevision::Step();
     if (count < 1)
         raiseRange("DispCount");
     setFrames(m_start, count);
@@ -170,6 +176,7 @@ void clsLayerObject::setDispCount(qint32 count)
 
 void clsLayerObject::setEndFrame(qint32 frame)
 {
+    ModelRevision::Step();
     if (qint64(frame) - m_start < 0)
         raiseRange("EndFrame");
     setFrames(m_start, qint32(qint64(frame) - m_start + 1));
@@ -177,12 +184,14 @@ void clsLayerObject::setEndFrame(qint32 frame)
 
 void clsLayerObject::setSymbolType(qint32 code)
 {
+    ModelRevision::Step();
     m_type = code;
     m_object = makeObject(code);
 }
 
 std::shared_ptr<clsLayerObject> clsLayerObject::Copy() const
 {
+    const ModelRevision::Hold madeAnew;
     std::shared_ptr<clsLayerObject> copy;
     CopyTo(copy, false);
     return copy;
@@ -190,6 +199,7 @@ std::shared_ptr<clsLayerObject> clsLayerObject::Copy() const
 
 void clsLayerObject::CopyTo(std::shared_ptr<clsLayerObject> &dest, bool keepTarget) const
 {
+    ModelRevision::Step();
     if (!dest) {
         dest = std::make_shared<clsLayerObject>();
         // A new copy takes a copy of the object below: a default object made
@@ -222,6 +232,7 @@ void clsLayerObject::CopyTo(std::shared_ptr<clsLayerObject> &dest, bool keepTarg
 
 void clsLayerObject::Load(clsCSV &csv)
 {
+    ModelRevision::Step();
     {
         CsvCellReader cells(csv);
         m_start = cells.integer();

@@ -2,6 +2,7 @@
 // One frame span of a layer: a run of frames, from StartFrame for DispCount
 // frames, and the one object that stands on the layer meanwhile. The span
 // makes that object from its type code (SymbolType) and owns it.
+#include "model/timeline/ModelRevision.h"
 #include "model/timeline/clsLayerObjElement.h"
 
 #include <QtGlobal>
@@ -53,11 +54,11 @@ public:
     qint32 endFrame() const { return qint32(qint64(m_start) + m_count - 1); }
     void setEndFrame(qint32 frame);
     bool blTween() const { return m_tween; }
-    void setBlTween(bool v) { m_tween = v; }
+    void setBlTween(bool v) { ModelRevision::Step(); m_tween = v; }
     bool blFixed() const { return m_fixed; }
-    void setBlFixed(bool v) { m_fixed = v; }
+    void setBlFixed(bool v) { ModelRevision::Step(); m_fixed = v; }
     bool blVisible() const { return m_visible; }
-    void setBlVisible(bool v) { m_visible = v; }
+    void setBlVisible(bool v) { ModelRevision::Step(); m_visible = v; }
 
     qint32 SymbolType() const { return m_type; }
     // Replaces the object by a new one of the code's class (none for codes

@@ -7,6 +7,7 @@
 #include "foundation/LayerIconPictures.h"
 #include "foundation/RoundHalfEven.h"
 #include "foundation/clsFileMap.h"
+#include "model/timeline/ModelRevision.h"
 #include "model/timeline/LayerRowServices.h"
 #include "model/timeline/SoundFormatCode.h"
 #include "model/timeline/SymbolTypeCode.h"
@@ -292,6 +293,7 @@ void clsLayer::MouseEditMove(qint32 x, qint32 &start, qint32 &end, qint32 lastFr
 
 bool clsLayer::MouseEditUp(qint32 x, qint32 &start, qint32 &end, qint32 lastFrame)
 {
+    ModelRevision::Step();
     MouseEditMove(x, start, end, lastFrame);
     const auto sel = SelectObject();
     if (!sel || (start == sel->StartFrame() && end == sel->endFrame()))

@@ -2,6 +2,7 @@
 
 #include "foundation/VBConvert.h"
 #include "foundation/clsCSV.h"
+#include "model/timeline/ModelRevision.h"
 #include "model/timeline/RecordCells.h"
 
 namespace vantor {
@@ -13,6 +14,7 @@ qint32 clsObjBackGround::BackColor() const
 
 void clsObjBackGround::setBackColor(qint32 color)
 {
+    ModelRevision::Step();
     m_red = quint8(color & 0xFF);
     m_green = quint8((color >> 8) & 0xFF);
     m_blue = quint8((color >> 16) & 0xFF);
@@ -25,6 +27,7 @@ qint32 clsObjBackGround::BackColorRev() const
 
 void clsObjBackGround::setBackColorRev(qint32 color)
 {
+    ModelRevision::Step();
     m_blue = quint8(color & 0xFF);
     m_green = quint8((color >> 8) & 0xFF);
     m_red = quint8((color >> 16) & 0xFF);
@@ -32,6 +35,7 @@ void clsObjBackGround::setBackColorRev(qint32 color)
 
 std::shared_ptr<clsObjBackGround> clsObjBackGround::Copy() const
 {
+    const ModelRevision::Hold madeAnew;
     auto copy = std::make_shared<clsObjBackGround>();
     copy->setBackColor(BackColor());
     return copy;
@@ -39,6 +43,7 @@ std::shared_ptr<clsObjBackGround> clsObjBackGround::Copy() const
 
 void clsObjBackGround::Load(clsCSV &csv)
 {
+    ModelRevision::Step();
     m_red = record::takeByte(csv);
     m_green = record::takeByte(csv);
     m_blue = vb::CByte(record::peek(csv));

@@ -1,6 +1,7 @@
 #pragma once
 // The object of a background span: the movie's background colour from the
 // span's first frame.
+#include "model/timeline/ModelRevision.h"
 #include "model/timeline/SymbolTypeCode.h"
 
 #include <QtGlobal>
@@ -22,11 +23,11 @@ public:
     qint32 BackColorRev() const;
     void setBackColorRev(qint32 color);
     quint8 BackColorRed() const { return m_red; }
-    void setBackColorRed(quint8 v) { m_red = v; }
+    void setBackColorRed(quint8 v) { ModelRevision::Step(); m_red = v; }
     quint8 BackColorGreen() const { return m_green; }
-    void setBackColorGreen(quint8 v) { m_green = v; }
+    void setBackColorGreen(quint8 v) { ModelRevision::Step(); m_green = v; }
     quint8 BackColorBlue() const { return m_blue; }
-    void setBackColorBlue(quint8 v) { m_blue = v; }
+    void setBackColorBlue(quint8 v) { ModelRevision::Step(); m_blue = v; }
 
     std::shared_ptr<clsObjBackGround> Copy() const;
     // Red, green and blue; the cursor stays on the blue cell.

@@ -1,5 +1,7 @@
 #include "model/timeline/clsObjEffectHolder.h"
 
+#include "model/timeline/ModelRevision.h"
+
 namespace vantor {
 
 void clsObjEffectHolder::copyOwnTo(clsLayerObjElement &dest) const
@@ -22,6 +24,7 @@ void clsObjEffectHolder::saveOwn(clsCSV &csv) const
 
 void clsObjEffectHolder::loadOwn(clsCSV &csv)
 {
+    ModelRevision::Step();
     m_effect->Load(csv); // an empty cell here leaves the settings as created
 }
 

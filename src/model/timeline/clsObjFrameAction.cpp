@@ -1,5 +1,6 @@
 #include "model/timeline/clsObjFrameAction.h"
 
+#include "model/timeline/ModelRevision.h"
 #include "model/timeline/RecordCells.h"
 
 namespace vantor {
@@ -21,6 +22,7 @@ bool clsObjFrameAction::Compare(const clsObjFrameAction &other) const
 
 std::shared_ptr<clsObjFrameAction> clsObjFrameAction::Copy() const
 {
+    const ModelRevision::Hold madeAnew;
     auto copy = std::make_shared<clsObjFrameAction>();
     copy->m_comment = m_comment;
     m_script->CopyTo(copy->m_script);
@@ -29,6 +31,7 @@ std::shared_ptr<clsObjFrameAction> clsObjFrameAction::Copy() const
 
 void clsObjFrameAction::Load(clsCSV &csv)
 {
+    ModelRevision::Step();
     m_comment = record::take(csv);
     m_script->Load(csv);
 }

@@ -1,6 +1,7 @@
 #pragma once
 // The object of a frame-action span: a frame script with a comment that the
 // timeline shows instead of the script's description.
+#include "model/timeline/ModelRevision.h"
 #include "model/timeline/SymbolTypeCode.h"
 #include "model/timeline/clsScriptData.h"
 
@@ -17,12 +18,12 @@ public:
     clsObjFrameAction();
 
     const std::shared_ptr<clsScriptData> &inScript() const { return m_script; }
-    void setInScript(std::shared_ptr<clsScriptData> script) { m_script = std::move(script); }
+    void setInScript(std::shared_ptr<clsScriptData> script) { ModelRevision::Step(); m_script = std::move(script); }
     qint32 eType() const { return SymbolTypeCode::FrameAction; }
     QString Comment() const { return m_comment; }
-    void setComment(const QString &v) { m_comment = v; }
+    void setComment(const QString &v) { ModelRevision::Step(); m_comment = v; }
     qint32 eScriptMode() const { return m_script->eScriptMode(); }
-    void setEScriptMode(qint32 mode) { m_script->setEScriptMode(mode); }
+    void setEScriptMode(qint32 mode) { ModelRevision::Step(); m_script->setEScriptMode(mode); }
     // The comment, else the script's description.
     QString TimeLineText() const;
 

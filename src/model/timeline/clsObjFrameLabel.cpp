@@ -2,12 +2,14 @@
 
 #include "foundation/VBConvert.h"
 #include "foundation/clsCSV.h"
+#include "model/timeline/ModelRevision.h"
 #include "model/timeline/RecordCells.h"
 
 namespace vantor {
 
 void clsObjFrameLabel::store(QString &&name, bool anchor)
 {
+    ModelRevision::Step();
     if (!anchor && (name.isEmpty() || name.at(0) != QChar(kMark))) {
         m_text = std::move(name);
         return;
@@ -27,6 +29,7 @@ QString clsObjFrameLabel::TimeLineText() const
 
 std::shared_ptr<clsObjFrameLabel> clsObjFrameLabel::Copy() const
 {
+    const ModelRevision::Hold madeAnew;
     auto copy = std::make_shared<clsObjFrameLabel>();
     copy->m_text = m_text;
     return copy;
@@ -34,6 +37,7 @@ std::shared_ptr<clsObjFrameLabel> clsObjFrameLabel::Copy() const
 
 void clsObjFrameLabel::Load(clsCSV &csv)
 {
+    ModelRevision::Step();
     const bool anchor = blAnchor();
     QString name = record::take(csv);
     bool flag = false;

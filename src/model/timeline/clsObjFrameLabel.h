@@ -3,6 +3,7 @@
 // A project may hold a label on each of very many layers, so that a label is
 // its text alone: the rare anchor (and a name that starts with the mark
 // below) is told by a mark and a flag character in front of the name.
+#include "model/timeline/ModelRevision.h"
 #include "model/timeline/SymbolTypeCode.h"
 
 #include <QString>
@@ -18,9 +19,9 @@ public:
     qint32 eType() const { return SymbolTypeCode::FrameLabel; }
 
     QString LabelName() const { return marked() ? m_text.mid(kMarkLength) : m_text; }
-    void setLabelName(const QString &v) { store(QString(v), blAnchor()); }
+    void setLabelName(const QString &v) { ModelRevision::Step(); store(QString(v), blAnchor()); }
     bool blAnchor() const { return marked() && m_text.at(1) == kAnchorFlag; }
-    void setBlAnchor(bool v) { store(LabelName(), v); }
+    void setBlAnchor(bool v) { ModelRevision::Step(); store(LabelName(), v); }
     // "▼" in front of an anchor's name.
     QString TimeLineText() const;
 

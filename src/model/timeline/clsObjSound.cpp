@@ -2,6 +2,7 @@
 
 #include "foundation/VBConvert.h"
 #include "foundation/clsCSV.h"
+#include "model/timeline/ModelRevision.h"
 #include "model/timeline/RecordCells.h"
 
 namespace vantor {
@@ -59,11 +60,13 @@ bool clsObjSound::Compare(const clsObjSound &other) const
 
 std::shared_ptr<clsObjSound> clsObjSound::Copy() const
 {
+    const ModelRevision::Hold madeAnew;
     return std::make_shared<clsObjSound>(*this);
 }
 
 void clsObjSound::Load(clsCSV &csv)
 {
+    ModelRevision::Step();
     m_event = record::takeInt(csv);
     m_loops = record::takeInt(csv);
     m_volumeL = record::takeInt(csv);

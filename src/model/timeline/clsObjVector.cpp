@@ -1,5 +1,6 @@
 #include "model/timeline/clsObjVector.h"
 
+#include "model/timeline/ModelRevision.h"
 #include "model/timeline/RecordCells.h"
 
 namespace vantor {
@@ -18,6 +19,7 @@ POINT clsObjVector::FreeTransPoint(int index) const
 
 void clsObjVector::setFreeTransPoint(int index, POINT p)
 {
+    ModelRevision::Step();
     if (index >= 0 && index < 4)
         m_corners[std::size_t(index)] = p;
 }
@@ -27,10 +29,11 @@ void clsObjVector::copyOwnTo(clsLayerObjElement &dest) const
     auto *v = dynamic_cast<clsObjVector *>(&dest);
     if (!v)
         return; // another kind takes the element part only
-    v->setBlFreeTrans(m_freeTrans);
-    v->setBlDivide(m_divide);
-    for (int i = 0; i < 4; ++i)
-        v->setFreeTransPoint(i, m_corners[std::size_t(i)]);
+    // Straight into the members: a copy made anew is no change of the
+    // model; CopyTo into an object there steps the revision itself.
+    v->m_freeTrans = m_freeTrans;
+    v->m_divide = m_divide;
+    v->m_corners = m_corners;
 }
 
 bool clsObjVector::compareOwn(const clsLayerObjElement &other) const
@@ -52,6 +55,7 @@ void clsObjVector::saveOwn(clsCSV &csv) const
 
 void clsObjVector::loadOwn(clsCSV &csv)
 {
+    ModelRevision::Step();
     CsvCellReader cells(csv);
     if (cells.atEmpty())
         return; // a record of a file without the free transformation

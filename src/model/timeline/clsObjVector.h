@@ -3,6 +3,7 @@
 // transformation (corners in twips of the image's space: 0 top-left,
 // 1 top-right, 2 bottom-right, 3 bottom-left) and the divide option.
 #include "foundation/ValueTypes.h"
+#include "model/timeline/ModelRevision.h"
 #include "model/timeline/SymbolTypeCode.h"
 #include "model/timeline/clsLayerObjElement.h"
 
@@ -17,9 +18,9 @@ public:
     // The distortion applies: switched on and given corners (0 or 2 not at (0, 0)).
     bool blFreeTransEx() const;
     bool blFreeTrans() const { return m_freeTrans; }
-    void setBlFreeTrans(bool v) { m_freeTrans = v; }
+    void setBlFreeTrans(bool v) { ModelRevision::Step(); m_freeTrans = v; }
     bool blDivide() const { return m_divide; }
-    void setBlDivide(bool v) { m_divide = v; }
+    void setBlDivide(bool v) { ModelRevision::Step(); m_divide = v; }
     // Corner 0 to 3; another index reads (0, 0) and writes nothing.
     POINT FreeTransPoint(int index) const;
     void setFreeTransPoint(int index, POINT p);

@@ -1,6 +1,7 @@
 #include "model/timeline/clsScriptData.h"
 
 #include "foundation/clsCSV.h"
+#include "model/timeline/ModelRevision.h"
 #include "model/timeline/ProjectFileVersion.h"
 #include "model/timeline/ProjectSWFVersion.h"
 #include "model/timeline/RecordCells.h"
@@ -121,6 +122,7 @@ QString clsScriptData::PrevScript(qint32 length) const
 
 void clsScriptData::setEScriptMode(qint32 mode)
 {
+    ModelRevision::Step();
     if (mode == m_mode)
         return;
     m_mode = mode;
@@ -140,6 +142,7 @@ bool clsScriptData::Compare(const clsScriptData &other) const
 
 std::shared_ptr<clsScriptData> clsScriptData::Copy() const
 {
+    const ModelRevision::Hold madeAnew;
     std::shared_ptr<clsScriptData> copy;
     CopyTo(copy);
     return copy;
@@ -147,6 +150,7 @@ std::shared_ptr<clsScriptData> clsScriptData::Copy() const
 
 void clsScriptData::CopyTo(std::shared_ptr<clsScriptData> &dest) const
 {
+    ModelRevision::Step();
     if (!dest)
         dest = std::make_shared<clsScriptData>();
     CopyTo(*dest);
@@ -154,6 +158,7 @@ void clsScriptData::CopyTo(std::shared_ptr<clsScriptData> &dest) const
 
 void clsScriptData::CopyTo(clsScriptData &dest) const
 {
+    ModelRevision::Step();
     dest.setEScriptMode(m_mode);
     dest.setNPrm1(m_nPrm1);
     dest.setNPrm2(m_nPrm2);
@@ -165,6 +170,7 @@ void clsScriptData::CopyTo(clsScriptData &dest) const
 
 void clsScriptData::Load(clsCSV &csv)
 {
+    ModelRevision::Step();
     m_text = record::take(csv);
     m_mode = record::takeInt(csv);
     m_nPrm1 = record::takeInt(csv);

@@ -4,6 +4,8 @@
 // simple actions (0 play, 1 stop, 2 jump, 3 previous frame, 4 next frame,
 // 5 get URL) with its parameters and an optional target path, from which
 // the script text and a short Japanese description are made.
+#include "model/timeline/ModelRevision.h"
+
 #include <QString>
 #include <QtGlobal>
 #include <memory>
@@ -18,7 +20,7 @@ public:
     // the target path and its separator when there is one.
     QString Script() const;
     // Stores the free text, whatever the mode.
-    void setScript(const QString &text) { m_text = text; }
+    void setScript(const QString &text) { ModelRevision::Step(); m_text = text; }
     // The script cut to length characters ("..." appended when cut), tabs as
     // four spaces and "&" doubled, for labels.
     QString PrevScript(qint32 length) const;
@@ -27,19 +29,19 @@ public:
     // Switching into the jump mode keeps only 0 or 1 in the two numbers.
     void setEScriptMode(qint32 mode);
     QString TargetPath() const { return m_target; }
-    void setTargetPath(const QString &v) { m_target = v; }
+    void setTargetPath(const QString &v) { ModelRevision::Step(); m_target = v; }
     // Jump: 1 when the target is a frame label, 0 a frame number.
     qint32 nPrm1() const { return m_nPrm1; }
-    void setNPrm1(qint32 v) { m_nPrm1 = v; }
+    void setNPrm1(qint32 v) { ModelRevision::Step(); m_nPrm1 = v; }
     // Jump: 1 to stop after jumping, 0 to play on.
     qint32 nPrm2() const { return m_nPrm2; }
-    void setNPrm2(qint32 v) { m_nPrm2 = v; }
+    void setNPrm2(qint32 v) { ModelRevision::Step(); m_nPrm2 = v; }
     // The jump target or the URL.
     QString strPrm1() const { return m_strPrm1; }
-    void setStrPrm1(const QString &v) { m_strPrm1 = v; }
+    void setStrPrm1(const QString &v) { ModelRevision::Step(); m_strPrm1 = v; }
     // The window of the URL; may be empty.
     QString strPrm2() const { return m_strPrm2; }
-    void setStrPrm2(const QString &v) { m_strPrm2 = v; }
+    void setStrPrm2(const QString &v) { ModelRevision::Step(); m_strPrm2 = v; }
 
     // The description of a simple action; empty for free text.
     QString Comment() const;

@@ -1,6 +1,7 @@
 #include "model/timeline/clsUndoRedo.h"
 
 #include "foundation/VantorError.h"
+#include "model/timeline/ModelRevision.h"
 #include "model/timeline/LinkLayerFolderChildren.h"
 #include "model/timeline/SymbolTypeCode.h"
 #include "model/timeline/clsLayer.h"
@@ -113,6 +114,7 @@ void clsUndoRedo::Change(const clsUndoRedoData &data, qint32 setIndex)
 bool clsUndoRedo::Undo(Snapshot &undoData, SymbolCollection &symbols, std::shared_ptr<TimelineSymbol> &spriteSymbol,
                        qint32 &selIndex, qint32 &objIndex)
 {
+    ModelRevision::Step();
     if (!m_history || m_position >= m_history->Count())
         return false;
     const auto &leaving = m_history->Item(m_position).data;
@@ -136,6 +138,7 @@ bool clsUndoRedo::Undo(Snapshot &undoData, SymbolCollection &symbols, std::share
 bool clsUndoRedo::Redo(Snapshot &undoData, SymbolCollection &symbols, std::shared_ptr<TimelineSymbol> &spriteSymbol,
                        qint32 &selIndex, qint32 &objIndex)
 {
+    ModelRevision::Step();
     if (!m_history || m_position < 2)
         return false;
     --m_position;
@@ -152,6 +155,7 @@ bool clsUndoRedo::Redo(Snapshot &undoData, SymbolCollection &symbols, std::share
 
 bool clsUndoRedo::Ondo(Snapshot &undoData, SymbolCollection &symbols)
 {
+    ModelRevision::Step();
     if (!m_history || m_position < 1)
         return false;
     ApplySnapshot(undoData, symbols);
@@ -171,6 +175,7 @@ void clsUndoRedo::Init(const clsUndoRedoData *data)
 
 void clsUndoRedo::AttachSideChange(std::shared_ptr<UndoSideChange> change)
 {
+    ModelRevision::Step();
     if (m_history && m_history->Count() > 0)
         m_history->Item(1).data->setSideChange(std::move(change));
 }
@@ -191,6 +196,7 @@ std::shared_ptr<UndoSideChange> clsUndoRedo::SideChangeToRedo() const
 
 void clsUndoRedo::RelinkSymbol(SymbolCollection &symbols, const std::shared_ptr<TimelineSymbol> &symbol)
 {
+    ModelRevision::Step();
     symbols.Add(symbol);
     symbol->setIndex(0);
     if (symbol->ParentFolder())
@@ -217,6 +223,7 @@ void clsUndoRedo::RelinkSymbol(SymbolCollection &symbols, const std::shared_ptr<
 
 void clsUndoRedo::RelinkMissingSymbol(SymbolCollection &symbols, const std::shared_ptr<TimelineSymbol> &symbol)
 {
+    ModelRevision::Step();
     if (!symbol)
         return;
     const qint32 index = symbol->Index();
@@ -229,6 +236,7 @@ void clsUndoRedo::RelinkMissingSymbol(SymbolCollection &symbols, const std::shar
 
 void clsUndoRedo::ApplySnapshot(Snapshot &undoData, SymbolCollection &symbols)
 {
+    ModelRevision::Step();
     const auto &entry = m_history->Item(m_position).data;
     auto restored = std::make_shared<clsUndoRedoData>();
     const auto &layers = *restored->colEditLayer();

@@ -90,7 +90,10 @@ EditMovieRender::EditMovieRender(MainState &state, ProjectState &project, SwfPla
     m_player.setKeepsDrawnFills(true);
     // Whatever changes the player (a tick, a key, another movie) leaves it
     // no longer showing the movie as it was loaded.
-    m_playerChanged = QObject::connect(&m_player, &SwfPlayer::updated, [this] { m_playerShowsWritten = false; });
+    m_playerChanged = QObject::connect(&m_player, &SwfPlayer::updated, [this] {
+        m_playerShowsWritten = false;
+        ++m_playerUpdates;
+    });
 }
 
 EditMovieRender::~EditMovieRender()
@@ -180,21 +183,36 @@ bool EditMovieRender::ShowEditSWFBitmap(qint32 frame, const Switches &switches)
         m_movie->Ver = m_project.SWFVersion();
         if (path != m_writtenPath)
             forgetWritten();
-        const QByteArray before = m_written;
-        m_kept = MakeEditSWF(*m_movie, library, *layers, m_state.SelIndex1, shown, path, first, last, others,
-                             switches.progress, &written, &failure, &m_written);
-        m_writtenPath = path;
-        if (!others)
-            others = std::make_shared<PlaceObjectCollection>();
-        if (!written) {
-            // The canvas keeps the frame it had.
-            m_kept.reset();
-            tellFailure(failure);
-            return false;
+        const EditFrameInputs::Settings settings{layers,           m_project.colSymbol().get(),
+                                                 m_movie->FontAdmin.get(), shown,
+                                                 first,            last,
+                                                 m_state.SelIndex1, m_movie->Ver,
+                                                 m_state.editIndex, path};
+        if (!m_written.isEmpty() && m_compiled.Holds(settings)) {
+            // Nothing the frame is made of has changed: the movie written
+            // last is the one a compile would write, and the hit-test list
+            // and the kept placement are its own.
+            if (!m_playerShowsWritten)
+                showWritten(path, QByteArray());
+        } else {
+            m_compiled = EditFrameInputs();
+            const QByteArray before = m_written;
+            m_kept = MakeEditSWF(*m_movie, library, *layers, m_state.SelIndex1, shown, path, first, last, others,
+                                 switches.progress, &written, &failure, &m_written);
+            m_writtenPath = path;
+            if (!others)
+                others = std::make_shared<PlaceObjectCollection>();
+            if (!written) {
+                // The canvas keeps the frame it had.
+                m_kept.reset();
+                tellFailure(failure);
+                return false;
+            }
+            m_compiled = EditFrameInputs::AfterCompile(settings);
+            m_toldFailure.clear();
+            // 8.
+            showWritten(path, before);
         }
-        m_toldFailure.clear();
-        // 8.
-        showWritten(path, before);
     }
     // 9.
     DrawFlashToBuffer();
@@ -349,6 +367,10 @@ void EditMovieRender::showWritten(const QString &path, const QByteArray &before)
 
 void EditMovieRender::setStageColour(qint32 colour)
 {
+    // The player keeps the colour: the same again changes nothing it shows.
+    if (colour == m_stageColour)
+        return;
+    m_stageColour = colour;
     const bool shown = m_playerShowsWritten;
     m_player.setBackgroundColor(colour);
     m_playerShowsWritten = shown;
@@ -367,6 +389,13 @@ void EditMovieRender::DrawFlashToBuffer()
     if (!target)
         return;
     const QSize size = target->size();
+    // The highest ratio of the screens: the canvas is sharp on the finest.
+    const qreal ratio = qGuiApp ? qGuiApp->devicePixelRatio() : 1.0;
+    // Nothing has changed the player or touched the buffer since it was
+    // drawn: the buffer and the fine buffer hold the picture.
+    if (m_drawnUpdates == m_playerUpdates && ratio == m_drawnRatio && !size.isEmpty() &&
+        target->cacheKey() == m_drawnKey && target->format() == QImage::Format_RGB32)
+        return;
     if (size.isEmpty()) {
         *target = m_player.renderImage(size).convertToFormat(target->format());
         m_player.forgetDrawnFrame();
@@ -396,11 +425,11 @@ void EditMovieRender::DrawFlashToBuffer()
             }
         }
         m_drawnKey = target->cacheKey();
+        m_drawnUpdates = m_playerUpdates;
+        m_drawnRatio = ratio;
     }
 
     m_fine = QImage();
-    // The highest ratio of the screens: the canvas is sharp on the finest.
-    const qreal ratio = qGuiApp ? qGuiApp->devicePixelRatio() : 1.0;
     if (ratio <= 1)
         return;
     const QSize logical = target->size();

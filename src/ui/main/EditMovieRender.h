@@ -7,6 +7,7 @@
 // and the hit-test list; reads the edited timeline from MainState and the
 // project. No widgets: the window shows the buffer (CanvasView).
 #include "authoring/mdlSWFAuthoring.h"
+#include "ui/main/EditFrameInputs.h"
 #include "ui/controls/clsPicture.h"
 
 #include <QByteArray>
@@ -128,6 +129,17 @@ private:
     // The player shows m_written as loaded: nothing has changed it since.
     bool m_playerShowsWritten = false;
     QMetaObject::Connection m_playerChanged;
+    // What m_written was compiled from: while it holds, a full render
+    // neither compiles nor writes nor loads the frame again.
+    EditFrameInputs m_compiled;
+    // The stage colour set last (-1 none yet).
+    qint32 m_stageColour = -1;
+    // How often the player told of a change, and how often it had when the
+    // back buffer was drawn last (with the screens' ratio of then): while
+    // both stand, the buffer holds the player's picture.
+    quint64 m_playerUpdates = 0;
+    quint64 m_drawnUpdates = ~quint64(0);
+    qreal m_drawnRatio = 0;
 };
 
 } // namespace vantor
