@@ -114,6 +114,7 @@ const std::shared_ptr<clsPropertySprite> &clsPropertyText::inSprite() const
 
 void clsPropertyText::setInSprite(const std::shared_ptr<clsPropertySprite> &v)
 {
+    ModelRevision::Step();
     if (v || m_work)
         work().inSprite = v;
 }
@@ -125,6 +126,7 @@ const std::vector<std::shared_ptr<CharOutline>> &clsPropertyText::CharOutlines()
 
 void clsPropertyText::setCharOutlines(const std::vector<std::shared_ptr<CharOutline>> &v)
 {
+    ModelRevision::Step();
     if (!v.empty() || m_work)
         work().outlines = v;
 }
@@ -133,6 +135,7 @@ const std::vector<qint32> &clsPropertyText::TextIndexes() const { return m_work 
 
 void clsPropertyText::setTextIndexes(const std::vector<qint32> &v)
 {
+    ModelRevision::Step();
     if (!v.empty() || m_work)
         work().textIndexes = v;
 }
