@@ -101,6 +101,12 @@ protected:
     {
         w.runImportDialog = [this, change](frmVPJImport &dialog) {
             dialog.show();
+            // On a desktop a person answers the dialog once it is up and
+            // working: closed before the window manager has given it the
+            // focus, the focus it gives back to the main window later is
+            // taken for the dialog's and lost.
+            if (QGuiApplication::platformName() == QLatin1String("xcb"))
+                EXPECT_TRUE(QTest::qWaitForWindowActive(&dialog));
             if (change)
                 change(dialog);
             seenRows = dialog.lstSymbol()->count();
