@@ -198,7 +198,7 @@ bool EditMovieRender::ShowEditSWFBitmap(qint32 frame, const Switches &switches)
             m_compiled = EditFrameInputs();
             const QByteArray before = m_written;
             m_kept = MakeEditSWF(*m_movie, library, *layers, m_state.SelIndex1, shown, path, first, last, others,
-                                 switches.progress, &written, &failure, &m_written);
+                                 switches.progress, &written, &failure, &m_written, &m_workFile);
             m_writtenPath = path;
             if (!others)
                 others = std::make_shared<PlaceObjectCollection>();
