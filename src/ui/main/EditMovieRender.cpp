@@ -231,7 +231,9 @@ EditMovieRender::Quick EditMovieRender::ShowEditSWFBitmap2()
     PatchPlacement(*m_kept, layers, m_state.SelIndex1, m_project.SWFVersion());
     const QString path = nextPath();
     try {
-        m_movie->SaveWorkFile(path);
+        // A drag rewrites the movie on every move of the mouse: by way of
+        // the spare too.
+        m_workFile.Write(path, m_movie->SaveToBytes());
         m_toldFailure.clear();
     } catch (const VantorError &e) {
         reportSaveFailure(e.number(), e.description());
