@@ -15,6 +15,7 @@
 #include "model/timeline/clsLayer.h"
 #include "platform/MessageSink.h"
 #include "swf/clsSWFAdmin.h"
+#include "swf/SWFWorkFile.h"
 #include "swf/clsSWFTagPlaceObject.h"
 #include "swf/mdlSWFTag.h"
 
@@ -126,11 +127,15 @@ std::unique_ptr<clsSWFAdmin> compileMovie(const MakeSWFRun &, qint32 width, qint
 }
 // The canvas movie to outputPath unless the file holds it already (the
 // same frame drawn again); written receives its bytes.
-void saveEditMovie(clsSWFAdmin &movie, const QString &outputPath, QByteArray &written)
+void saveEditMovie(clsSWFAdmin &movie, const QString &outputPath, QByteArray &written, SWFWorkFile *workFile)
 {
     QByteArray bytes = movie.SaveToBytes();
-    if (bytes != written || !QFileInfo::exists(toHostPath(outputPath)))
-        clsSWFAdmin::WriteWorkFile(outputPath, bytes);
+    if (bytes != written || !QFileInfo::exists(toHostPath(outputPath))) {
+        if (workFile)
+            workFile->Write(outputPath, bytes);
+        else
+            clsSWFAdmin::WriteWorkFile(outputPath, bytes);
+    }
     written = std::move(bytes);
 }
 } // namespace
@@ -176,7 +181,7 @@ std::shared_ptr<clsSWFTagPlaceObject> MakeEditSWF(clsSWFAdmin &movie, const Symb
                                                   qint32 firstLayer, qint32 lastLayer,
                                                   std::shared_ptr<PlaceObjectCollection> &others,
                                                   ProgressDisplay *progress, bool *succeeded, QString *failure,
-                                                  QByteArray *written)
+                                                  QByteArray *written, SWFWorkFile *workFile)
 {
     std::shared_ptr<clsSWFTagPlaceObject> result;
     if (succeeded)
@@ -204,7 +209,7 @@ std::shared_ptr<clsSWFTagPlaceObject> MakeEditSWF(clsSWFAdmin &movie, const Symb
             others->Clear();
         others = made;
         if (written)
-            saveEditMovie(movie, outputPath, *written);
+            saveEditMovie(movie, outputPath, *written, workFile);
         else
             movie.SaveWorkFile(outputPath);
         if (succeeded)

@@ -19,6 +19,7 @@ class clsSWFAdmin;
 class clsSWFTagPlaceObject;
 class ProgressDisplay;
 class StringBuffer;
+class SWFWorkFile;
 
 using PlaceObjectCollection = Collection<std::shared_ptr<clsSWFTagPlaceObject>>;
 // Loaded effect templates keyed by their title.
@@ -89,14 +90,16 @@ QByteArray MakeSWFBytes(qint32 width, qint32 height, float frameRate, const Symb
 // was made, and succeeded (when given) tells whether the movie was written.
 // written, when given, receives the movie's bytes; when it holds exactly
 // them already (the movie the caller last had written to outputPath) and
-// the file is there, the file is not written again.
+// the file is there, the file is not written again. workFile, when given,
+// writes the file (the caller writing the same path frame after frame).
 std::shared_ptr<clsSWFTagPlaceObject> MakeEditSWF(clsSWFAdmin &movie, const SymbolCollection &library,
                                                   const LayerCollection &layers, qint32 currentLayer,
                                                   qint32 frame, const QString &outputPath,
                                                   qint32 firstLayer, qint32 lastLayer,
                                                   std::shared_ptr<PlaceObjectCollection> &others,
                                                   ProgressDisplay *progress, bool *succeeded = nullptr,
-                                                  QString *failure = nullptr, QByteArray *written = nullptr);
+                                                  QString *failure = nullptr, QByteArray *written = nullptr,
+                                                  SWFWorkFile *workFile = nullptr);
 
 // A Windows RGB value (red in the low byte) from 0xRRGGBB, and back.
 constexpr qint32 SwapRedBlue(qint32 color)

@@ -198,7 +198,7 @@ bool EditMovieRender::ShowEditSWFBitmap(qint32 frame, const Switches &switches)
             m_compiled = EditFrameInputs();
             const QByteArray before = m_written;
             m_kept = MakeEditSWF(*m_movie, library, *layers, m_state.SelIndex1, shown, path, first, last, others,
-                                 switches.progress, &written, &failure, &m_written);
+                                 switches.progress, &written, &failure, &m_written, &m_workFile);
             m_writtenPath = path;
             if (!others)
                 others = std::make_shared<PlaceObjectCollection>();
@@ -231,7 +231,9 @@ EditMovieRender::Quick EditMovieRender::ShowEditSWFBitmap2()
     PatchPlacement(*m_kept, layers, m_state.SelIndex1, m_project.SWFVersion());
     const QString path = nextPath();
     try {
-        m_movie->SaveWorkFile(path);
+        // A drag rewrites the movie on every move of the mouse: by way of
+        // the spare too.
+        m_workFile.Write(path, m_movie->SaveToBytes());
         m_toldFailure.clear();
     } catch (const VantorError &e) {
         reportSaveFailure(e.number(), e.description());

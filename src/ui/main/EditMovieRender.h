@@ -7,6 +7,7 @@
 // and the hit-test list; reads the edited timeline from MainState and the
 // project. No widgets: the window shows the buffer (CanvasView).
 #include "authoring/mdlSWFAuthoring.h"
+#include "swf/SWFWorkFile.h"
 #include "ui/main/EditFrameInputs.h"
 #include "ui/controls/clsPicture.h"
 
@@ -123,6 +124,9 @@ private:
     qint32 m_displayedFrame = 0;
     // The failure told last; empty once a movie has been written.
     QString m_toldFailure;
+    // Writes the movie of every full render, by way of a spare file kept
+    // beside it (which goes with the canvas).
+    SWFWorkFile m_workFile;
     // The bytes of the movie the last full render wrote to m_writtenPath.
     QByteArray m_written;
     QString m_writtenPath;

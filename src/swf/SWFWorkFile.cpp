@@ -1,0 +1,134 @@
+#include "swf/SWFWorkFile.h"
+
+#include "foundation/AppFolder.h"
+#include "swf/clsSWFAdmin.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QRandomGenerator>
+#include <cerrno>
+#include <cstdio>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace vantor {
+
+namespace {
+// The spare's name beside the movie: ".NAME.work-" and six letters, as the
+// temporary of a plain work file write, so that whatever clears those
+// clears a spare left by a program that ended without its closing steps.
+constexpr int SpareSuffixLetters = 6;
+constexpr int SpareNameTries = 16;
+constexpr char SpareLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+
+int openNewSpare(const QByteArray &target, QByteArray &made)
+{
+    const QFileInfo info(QFile::decodeName(target));
+    const QByteArray folder = QFile::encodeName(info.absolutePath());
+    const QByteArray name = QFile::encodeName(info.fileName());
+    for (int attempt = 0; attempt < SpareNameTries; ++attempt) {
+        made = folder + "/." + name + ".work-";
+        for (int i = 0; i < SpareSuffixLetters; ++i)
+            made += SpareLetters[QRandomGenerator::global()->bounded(int(sizeof SpareLetters) - 1)];
+        const int fd = ::open(made.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        if (fd >= 0 || errno != EEXIST)
+            return fd;
+    }
+    return -1;
+}
+
+// A plain file of one name only: what the trade may take the place of.
+bool plainFile(const struct stat &st)
+{
+    return S_ISREG(st.st_mode) && st.st_nlink == 1;
+}
+} // namespace
+
+SWFWorkFile::~SWFWorkFile()
+{
+    RemoveSpare();
+}
+
+void SWFWorkFile::RemoveSpare()
+{
+    if (!m_spare.isEmpty())
+        ::unlink(m_spare.constData());
+    m_spare.clear();
+}
+
+QString SWFWorkFile::SparePath() const
+{
+    return QFile::decodeName(m_spare);
+}
+
+bool SWFWorkFile::fillSpare(const QByteArray &bytes, mode_t mode)
+{
+    int fd = -1;
+    if (!m_spare.isEmpty()) {
+        fd = ::open(m_spare.constData(), O_WRONLY | O_CLOEXEC | O_NOFOLLOW);
+        struct stat st {};
+        // Someone else's file now, or gone: a new spare is made.
+        if (fd >= 0 && (::fstat(fd, &st) != 0 || !plainFile(st) || st.st_uid != ::geteuid())) {
+            ::close(fd);
+            fd = -1;
+            m_spare.clear();
+        } else if (fd < 0) {
+            m_spare.clear();
+        }
+    }
+    if (fd < 0) {
+        fd = openNewSpare(m_target, m_spare);
+        if (fd < 0) {
+            m_spare.clear();
+            return false;
+        }
+    }
+    // Over the old bytes, then cut to the new length: the blocks the file
+    // has are used again.
+    bool written = true;
+    const char *at = bytes.constData();
+    qsizetype left = bytes.size();
+    off_t offset = 0;
+    while (written && left > 0) {
+        const ssize_t n = ::pwrite(fd, at, std::size_t(left), offset);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            written = false;
+            break;
+        }
+        at += n;
+        left -= n;
+        offset += n;
+    }
+    written = written && ::ftruncate(fd, off_t(bytes.size())) == 0 && ::fchmod(fd, mode) == 0;
+    written = ::close(fd) == 0 && written;
+    if (!written)
+        RemoveSpare();
+    return written;
+}
+
+void SWFWorkFile::Write(const QString &fileName, const QByteArray &bytes)
+{
+    const QByteArray target = QFile::encodeName(toHostPath(fileName));
+    if (target != m_target) {
+        RemoveSpare();
+        m_target = target;
+    }
+    struct stat old {};
+    if (::lstat(target.constData(), &old) == 0 && plainFile(old) && fillSpare(bytes, old.st_mode & 07777)) {
+        if (::renameat2(AT_FDCWD, m_spare.constData(), AT_FDCWD, target.constData(), RENAME_EXCHANGE) == 0)
+            return;
+        // No trade here (the movie went meanwhile, or the file system has
+        // none): the spare is renamed over the movie instead.
+        if (std::rename(m_spare.constData(), target.constData()) == 0) {
+            m_spare.clear();
+            return;
+        }
+        RemoveSpare();
+    }
+    clsSWFAdmin::WriteWorkFile(fileName, bytes);
+}
+
+} // namespace vantor
