@@ -1206,7 +1206,12 @@ void clsCSV::parseAnsiBytes(QByteArray &&bytes)
         store(n);
     }
     finishRow();
-    m_rows.shrink_to_fit();
+    // The rows were made room for by the line breaks counted, which for a
+    // text ending in one is a row more than there are: a copy of every row
+    // for that one would cost more than the rows' own making. Only room
+    // far beyond them (line breaks inside quotes) is given back.
+    if (m_rows.capacity() - m_rows.size() > m_rows.size() / 8)
+        m_rows.shrink_to_fit();
     if (m_progress)
         m_progress(n, n);
 }
