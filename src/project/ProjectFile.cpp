@@ -469,14 +469,29 @@ public:
     void HideEx() override {}
 };
 
-// The progress of one phase: the bar at step i of m.
+// The progress of one phase: the bar at step i of m. A phase of a million
+// symbols moves the bar in a thousand steps, not a million: no bar shows
+// more, and each step is a drawing of the bar.
 class PhaseProgress {
 public:
-    explicit PhaseProgress(qint32 total) : m_total(total) { progressDisplay().Disp(0, std::max(total, 1)); }
-    void step(qint32 i) const { progressDisplay().Disp(i, std::max(m_total, 1)); }
+    explicit PhaseProgress(qint32 total)
+        : m_total(std::max(total, 1)), m_stride(std::max(m_total / kSteps, 1)), m_next(m_stride)
+    {
+        progressDisplay().Disp(0, m_total);
+    }
+    void step(qint32 i)
+    {
+        if (i < m_next && i != m_total)
+            return;
+        progressDisplay().Disp(i, m_total);
+        m_next = i + m_stride;
+    }
 
 private:
+    static constexpr qint32 kSteps = 1000;
     qint32 m_total;
+    qint32 m_stride;
+    qint32 m_next;
 };
 
 struct ProgressShown {
@@ -1280,8 +1295,11 @@ void ProjectReader::readRows(clsCSV &csv)
 
     PhaseProgress sprites(symbols->Count());
     qint32 i = 0;
-    // (a library without sprites has no timeline before the main one)
+    // (a library without sprites has no timeline before the main one: the
+    // phase is over at once)
     const bool anySprite = countOf(SymbolTypeCode::Sprite) > 0;
+    if (!anySprite)
+        sprites.step(symbols->Count());
     for (const auto &entry : *symbols) {
         if (!anySprite)
             break;
