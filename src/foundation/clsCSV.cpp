@@ -61,10 +61,8 @@ constexpr qsizetype kFileBlock = 256 * 1024;
 constexpr qsizetype kInTurnRoom = 16;
 // Memory of rows a reader has taken over goes back in steps of this much.
 constexpr std::uintptr_t kReleaseStep = 256 * 1024;
-// Field ends of at least this many bytes are pages of their own, in whole
-// huge pages.
+// Field ends of at least this many bytes are pages of their own.
 constexpr std::size_t kMappedEndsBytes = 4 * 1024 * 1024;
-constexpr std::size_t kHugePage = 2 * 1024 * 1024;
 
 // Bytes CP932 decodes to the same code as Latin-1: the ASCII ones but
 // 0x1A, 0x1C and 0x7F, which it exchanges with each other.
@@ -185,17 +183,11 @@ clsCSV &clsCSV::operator=(clsCSV &&) noexcept = default;
 
 std::unique_ptr<quint32[], clsCSV::EndsRelease> clsCSV::newEnds(std::size_t count)
 {
-    const std::size_t bytes = (count * sizeof(quint32) + kHugePage - 1) / kHugePage * kHugePage;
-    if (count * sizeof(quint32) >= kMappedEndsBytes) {
-        if (void *p = MapPages(bytes)) {
-            // A hint (without huge pages the pages are ordinary ones), for
-            // the whole huge pages the ends fill: the count is the most
-            // there can be, and a huge page past them would be resident all
-            // the same.
-            AdviseHugePages(p, count * sizeof(quint32) / kHugePage * kHugePage);
+    const std::size_t page = SystemPageSize();
+    const std::size_t bytes = (count * sizeof(quint32) + page - 1) / page * page;
+    if (count * sizeof(quint32) >= kMappedEndsBytes)
+        if (void *p = MapPages(bytes))
             return std::unique_ptr<quint32[], EndsRelease>(static_cast<quint32 *>(p), EndsRelease{bytes});
-        }
-    }
     return std::unique_ptr<quint32[], EndsRelease>(new quint32[count], EndsRelease{0});
 }
 
@@ -1214,7 +1206,12 @@ void clsCSV::parseAnsiBytes(QByteArray &&bytes)
         store(n);
     }
     finishRow();
-    m_rows.shrink_to_fit();
+    // The rows were made room for by the line breaks counted, which for a
+    // text ending in one is a row more than there are: a copy of every row
+    // for that one would cost more than the rows' own making. Only room
+    // far beyond them (line breaks inside quotes) is given back.
+    if (m_rows.capacity() - m_rows.size() > m_rows.size() / 8)
+        m_rows.shrink_to_fit();
     if (m_progress)
         m_progress(n, n);
 }

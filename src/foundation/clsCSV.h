@@ -348,9 +348,11 @@ private:
     QByteArray m_source;
     // Made at the most fields the text can hold and left uncleared: the
     // pages past the fields found are never touched.
-    // A large one has pages of its own, huge ones where the system gives
-    // them: a text of millions of fields would otherwise fault a page in
-    // for every thousand of them.
+    // A large one has pages of its own, which go back to the system as its
+    // rows are released. Ordinary pages, not huge ones: a huge page the
+    // system has to make anew (as it must for the first large table a
+    // program reads) costs several times the ordinary pages it holds, and
+    // only one just given back by the program is cheaper.
     struct EndsRelease {
         std::size_t mappedBytes; // 0: from the heap
         void operator()(quint32 *ends) const;

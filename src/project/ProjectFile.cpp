@@ -469,14 +469,29 @@ public:
     void HideEx() override {}
 };
 
-// The progress of one phase: the bar at step i of m.
+// The progress of one phase: the bar at step i of m. A phase of a million
+// symbols moves the bar in a thousand steps, not a million: no bar shows
+// more, and each step is a drawing of the bar.
 class PhaseProgress {
 public:
-    explicit PhaseProgress(qint32 total) : m_total(total) { progressDisplay().Disp(0, std::max(total, 1)); }
-    void step(qint32 i) const { progressDisplay().Disp(i, std::max(m_total, 1)); }
+    explicit PhaseProgress(qint32 total)
+        : m_total(std::max(total, 1)), m_stride(std::max(m_total / kSteps, 1)), m_next(m_stride)
+    {
+        progressDisplay().Disp(0, m_total);
+    }
+    void step(qint32 i)
+    {
+        if (i < m_next && i != m_total)
+            return;
+        progressDisplay().Disp(i, m_total);
+        m_next = i + m_stride;
+    }
 
 private:
+    static constexpr qint32 kSteps = 1000;
     qint32 m_total;
+    qint32 m_stride;
+    qint32 m_next;
 };
 
 struct ProgressShown {
@@ -565,6 +580,22 @@ private:
     std::vector<std::pair<qint32, qint32>> m_symbolIDs;
     bool m_idsInOrder = false;
     void indexSymbolIDs();
+    // The type of each library symbol read, by position from 0 (the codes
+    // fit a byte), and how many symbols of each type there are: the walks
+    // after the records (folders, link rows, sprite timelines, the
+    // containment check) go through these instead of asking a million
+    // symbols and their definitions again, and a walk for a kind the
+    // library lacks is not made.
+    std::vector<qint8> m_types;
+    std::array<qint32, 256> m_typeCounts{};
+    qint32 typeAt(qint32 position) const { return m_types[std::size_t(position - 1)]; }
+    qint32 countOf(qint32 type) const { return type >= -128 && type < 128 ? m_typeCounts[quint8(qint8(type))] : 0; }
+    void noteType(qint32 type)
+    {
+        const qint8 code = qint8(std::clamp<qint32>(type, -128, 127));
+        m_types.push_back(code);
+        ++m_typeCounts[quint8(code)];
+    }
 };
 
 void ProjectReader::loadTable(clsCSV &csv) const
@@ -888,6 +919,7 @@ void ProjectReader::readSymbols(clsCSV &csv)
     const QString folder = GetFolderPath(m_path);
     // Made once at its size (the count is bounded by the rows left).
     symbols->reserve(symbols->Count() + n);
+    m_types.reserve(std::size_t(n));
     PhaseProgress progress(n);
     for (qint32 i = 1; i <= n; ++i) {
         progress.step(i);
@@ -899,22 +931,27 @@ void ProjectReader::readSymbols(clsCSV &csv)
         // steps far larger).
         if (i % kRowsReleasedAtOnce == 0 || i == n)
             csv.ReleaseRowsAbove(csv.Y());
-        if (SymbolTypeCode::HasMediumFile(symbol->eType()))
+        const qint32 type = symbol->eType();
+        if (SymbolTypeCode::HasMediumFile(type))
             checkMedium(*symbol);
-        else if (symbol->eType() == SymbolTypeCode::Text && !m_import)
+        else if (type == SymbolTypeCode::Text && !m_import)
             readTextFont(static_cast<clsPropertyText &>(*symbol->PropertyData()));
+        noteType(type);
         symbols->Add(std::move(symbol));
     }
 
-    checkFolderNesting(*symbols, [](const std::shared_ptr<TimelineSymbol> &s) {
-        if (s->eType() != SymbolTypeCode::SymbolFolder)
+    if (countOf(SymbolTypeCode::SymbolFolder) == 0)
+        return;
+    qint32 position = 0;
+    checkFolderNesting(*symbols, [&](const std::shared_ptr<TimelineSymbol> &s) {
+        if (typeAt(++position) != SymbolTypeCode::SymbolFolder)
             return -1;
         return definitionAs<clsPropertySymbolFolder>(*s).LayerCount();
     });
     PhaseProgress folders(symbols->Count());
     for (qint32 i = 1; i <= symbols->Count(); ++i) {
         folders.step(i);
-        if (symbols->Item(i)->eType() == SymbolTypeCode::SymbolFolder)
+        if (typeAt(i) == SymbolTypeCode::SymbolFolder)
             i = LinkSymbolFolderChildren(*symbols, i + 1, std::static_pointer_cast<clsSymbolData>(symbols->Item(i)));
     }
 }
@@ -971,12 +1008,16 @@ bool namesNoSymbol(const clsCSV &csv)
 void ProjectReader::readLinkRows(clsCSV &csv)
 {
     // (the rows left are given up with the first timeline's)
+    // Only these kinds have a link row.
+    if (countOf(SymbolTypeCode::Text) + countOf(SymbolTypeCode::Vector) + countOf(SymbolTypeCode::Button)
+            + countOf(SymbolTypeCode::Koma)
+        == 0)
+        return;
     PhaseProgress progress(symbols->Count());
     qint32 i = 0;
     for (const auto &entry : *symbols) {
         progress.step(++i);
-        // Only these kinds have a link row.
-        const qint32 type = entry->eType();
+        const qint32 type = typeAt(i);
         if (type != SymbolTypeCode::Text && type != SymbolTypeCode::Vector && type != SymbolTypeCode::Button
             && type != SymbolTypeCode::Koma)
             continue;
@@ -1154,12 +1195,16 @@ void ProjectReader::checkContainment() const
             first.assign(std::size_t(n) + 2, 0); // the symbols before have no edge
         targets.push_back(s->Index());
     };
+    if (countOf(SymbolTypeCode::Sprite) + countOf(SymbolTypeCode::Button) + countOf(SymbolTypeCode::Koma)
+            + countOf(SymbolTypeCode::Vector) + countOf(SymbolTypeCode::Text)
+        == 0)
+        return;
     for (qint32 i = 1; i <= n; ++i) {
         if (!first.empty())
             first[std::size_t(i)] = quint32(targets.size());
         // Only the kinds that hold or name other symbols are looked into
         // (each look is a cast of the symbol's definition).
-        const qint32 type = symbols->Item(i)->eType();
+        const qint32 type = typeAt(i);
         if (type != SymbolTypeCode::Sprite && type != SymbolTypeCode::Button && type != SymbolTypeCode::Koma
             && type != SymbolTypeCode::Vector && type != SymbolTypeCode::Text)
             continue;
@@ -1250,9 +1295,16 @@ void ProjectReader::readRows(clsCSV &csv)
 
     PhaseProgress sprites(symbols->Count());
     qint32 i = 0;
+    // (a library without sprites has no timeline before the main one: the
+    // phase is over at once)
+    const bool anySprite = countOf(SymbolTypeCode::Sprite) > 0;
+    if (!anySprite)
+        sprites.step(symbols->Count());
     for (const auto &entry : *symbols) {
+        if (!anySprite)
+            break;
         sprites.step(++i);
-        if (entry->eType() != SymbolTypeCode::Sprite)
+        if (typeAt(i) != SymbolTypeCode::Sprite)
             continue;
         auto sprite = &definitionAs<clsPropertySprite>(*entry);
         // A timeline without layers is given no collection of them.

@@ -170,6 +170,54 @@ TEST_F(ProjectFileTest, CheapSymbolsReopenToTheSameBytesWithTheirPartsAtHand)
     EXPECT_EQ(AsSymbolData(changed.colSymbol()->Item(10))->PropertyAs<clsPropertySprite>()->colLayer()->Count(), 1);
 }
 
+// A library of one kind alone: the reader passes over the walks of the
+// kinds it lacks (folders, link rows, sprite timelines), and what it reads
+// is written again to the same bytes, with a layer placing one of them
+// (a folder is placed by none: its first holds the next two).
+class OneKindLibraryTest : public ProjectTest, public ::testing::WithParamInterface<LibraryShape> {};
+
+TEST_P(OneKindLibraryTest, ReopensToTheSameBytesWithItsSymbolsInPlace)
+{
+    const LibraryShape &shape = GetParam();
+    ProjectState project;
+    fillLibrary(project, shape.type, 4);
+    SymbolCollection &symbols = *project.colSymbol();
+    const bool folders = shape.type == SymbolTypeCode::SymbolFolder;
+    if (folders) {
+        AsSymbolData(symbols.Item(1))->PropertyAs<clsPropertySymbolFolder>()->setLayerCount(2);
+    } else {
+        auto layer = std::make_shared<clsLayer>();
+        layer->setSymbolData(symbols.Item(3));
+        project.colMainLayer()->Add(layer);
+    }
+
+    ProjectState opened;
+    saved(project, QStringLiteral("one.vpj"));
+    ASSERT_TRUE(LoadProjectFile(opened, path(QStringLiteral("one.vpj")))) << messages().join("|").toStdString();
+    const QByteArray first = saved(opened, QStringLiteral("opened.vpj"));
+    ProjectState reopened;
+    ASSERT_TRUE(LoadProjectFile(reopened, path(QStringLiteral("opened.vpj")))) << messages().join("|").toStdString();
+    EXPECT_EQ(saved(reopened, QStringLiteral("again.vpj")), first);
+
+    const SymbolCollection &back = *reopened.colSymbol();
+    ASSERT_EQ(back.Count(), 4);
+    for (qint32 i = 1; i <= back.Count(); ++i) {
+        EXPECT_EQ(back.Item(i)->eType(), shape.type) << i;
+        EXPECT_EQ(AsSymbolData(back.Item(i))->Value(), AsSymbolData(symbols.Item(i))->Value()) << i;
+    }
+    if (!folders) {
+        const LayerCollection &layers = *reopened.colMainLayer();
+        ASSERT_GE(layers.Count(), 1);
+        EXPECT_EQ(layers.Item(layers.Count())->SymbolData(), back.Item(3));
+    }
+    EXPECT_EQ(back.Item(2)->ParentFolder(), folders ? back.Item(1) : nullptr);
+    EXPECT_EQ(back.Item(3)->ParentFolder(), folders ? back.Item(1) : nullptr);
+    EXPECT_EQ(back.Item(4)->ParentFolder(), nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, OneKindLibraryTest, ::testing::ValuesIn(kLibraryShapes),
+                         [](const ::testing::TestParamInfo<LibraryShape> &info) { return info.param.name; });
+
 TEST_F(ProjectFileTest, LinkRowsNameSymbolsByPosition)
 {
     ProjectState project;

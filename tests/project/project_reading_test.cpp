@@ -1,6 +1,7 @@
 // What reading a project does besides the container: media read again from
 // their files (the missing-file dialog, read errors), missing fonts, the
 // import mode and its version question, and the state an open adopts.
+#include "LibraryShapes.h"
 #include "ProjectFixture.h"
 #include "SpecialFiles.h"
 
@@ -496,6 +497,36 @@ TEST_F(ProjectReadingTest, ProgressRunsThroughEveryPhaseAndIsHiddenAfterwards)
     // Records, folder links, link rows and sprite timelines each reach 13 of 13.
     const auto full = std::count(progress->steps.begin(), progress->steps.end(), std::pair{13, 13});
     EXPECT_EQ(full, 4);
+}
+
+TEST_F(ProjectReadingTest, AManySymbolPhaseMovesTheBarInAThousandStepsUpToItsEnd)
+{
+    // Frame sequences have records, folder links aside, and link rows.
+    constexpr int kSymbols = 25000;
+    ProjectState made;
+    fillLibrary(made, SymbolTypeCode::Koma, kSymbols);
+    const QString file = path(QStringLiteral("many.vpj"));
+    ASSERT_TRUE(SaveProjectFile(made, file));
+    auto progress = std::make_shared<RecordingProgress>();
+    auto old = setProgressDisplay(progress);
+    ProjectState project;
+    EXPECT_TRUE(LoadProjectFile(project, file));
+    setProgressDisplay(old);
+    std::vector<int> values;
+    for (const auto &[value, total] : progress->steps)
+        if (total == kSymbols)
+            values.push_back(value);
+    ASSERT_FALSE(values.empty());
+    // Each phase from 0 up to its end, never back, in at most a thousand steps.
+    const auto starts = std::count(values.begin(), values.end(), 0);
+    const auto ends = std::count(values.begin(), values.end(), kSymbols);
+    EXPECT_EQ(starts, ends);
+    EXPECT_GE(ends, 2);
+    EXPECT_LE(values.size(), std::size_t(ends) * 1002);
+    for (std::size_t k = 1; k < values.size(); ++k)
+        if (values[k] != 0)
+            EXPECT_GT(values[k], values[k - 1]) << k;
+    EXPECT_EQ(values.back(), kSymbols);
 }
 
 TEST_F(ProjectReadingTest, AMediumThatIsAPipeOrADeviceFailsTheOpenAtOnce)

@@ -33,6 +33,15 @@ private:
 
 std::atomic<std::size_t> filled{0};
 
+// The count of filled bytes grows a page at a time, as the system's does:
+// a block taken within a page already counted costs no update of the count
+// every thread shares (a library reads a million blocks into its pools).
+std::size_t upToPages(std::size_t bytes)
+{
+    const std::size_t page = SystemPageSize();
+    return (bytes + page - 1) / page * page;
+}
+
 } // namespace
 
 // At the start of its mebibyte. Slots never used lie from `unused` on and
@@ -45,6 +54,7 @@ struct LibraryBlockPool::Slab {
     char *unused = nullptr;
     char *end = nullptr;
     std::size_t live = 0;
+    std::size_t counted = 0; // the bytes of the slab in the filled count: whole pages up to `unused`
 };
 
 std::size_t LibraryBlockPool::filledBytes() { return filled.load(); }
@@ -62,7 +72,8 @@ LibraryBlockPool::Slab *LibraryBlockPool::newSlab()
         throw std::bad_alloc();
     auto *slab = new (memory) Slab;
     slab->unused = static_cast<char *>(memory) + kHeaderBytes;
-    filled += kHeaderBytes;
+    slab->counted = upToPages(kHeaderBytes);
+    filled += slab->counted;
     slab->end = slab->unused + (kSlabBytes - kHeaderBytes) / m_blockBytes * m_blockBytes;
     slab->next = m_open;
     if (m_open)
@@ -93,7 +104,11 @@ void *LibraryBlockPool::take()
     } else {
         block = slab->unused;
         slab->unused += m_blockBytes;
-        filled += m_blockBytes;
+        if (const std::size_t used = std::size_t(slab->unused - reinterpret_cast<char *>(slab)); used > slab->counted) {
+            const std::size_t counted = upToPages(used);
+            filled += counted - slab->counted;
+            slab->counted = counted;
+        }
     }
     ++slab->live;
     if (!slab->freed && slab->unused == slab->end)
@@ -115,7 +130,7 @@ void LibraryBlockPool::give(void *block)
         // again and again costs no mapping each time.
         if (!wasFull)
             unlink(slab);
-        filled -= std::size_t(slab->unused - reinterpret_cast<char *>(slab));
+        filled -= slab->counted;
         slab->~Slab();
         UnmapPages(slab, kSlabBytes);
         return;

@@ -23,8 +23,8 @@ public:
     void give(void *block);
 
     // The bytes of every pool's slabs that blocks have filled (given back
-    // or not), as the system counts them resident: what the heap's own
-    // figures leave out.
+    // or not), in whole pages as the system counts them resident: what the
+    // heap's own figures leave out.
     static std::size_t filledBytes();
 
     static constexpr std::size_t kAlignment = 8;

@@ -49,9 +49,24 @@ void clsFontAdmin::addGlyphs(clsFontObject &font, const QString &chars, const QS
     ModelRevision::Step();
     // Most texts of a project add no glyph: the face is described for the first one missing.
     std::optional<CharFontDescription> desc;
+    const bool last = &font == m_lastFont.get();
+    if (last && m_lastFontHolds.empty())
+        m_lastFontHolds.assign(std::size_t(1) << 10, 0);
     for (const QChar c : chars) {
-        if (c == QLatin1Char('\r') || c == QLatin1Char('\n') || font.GetFontIndex(c) > 0)
+        if (c == QLatin1Char('\r') || c == QLatin1Char('\n'))
             continue;
+        if (last) {
+            quint64 &word = m_lastFontHolds[c.unicode() >> 6];
+            const quint64 bit = quint64(1) << (c.unicode() & 63);
+            if (word & bit)
+                continue;
+            if (font.GetFontIndex(c) > 0) {
+                word |= bit;
+                continue;
+            }
+        } else if (font.GetFontIndex(c) > 0) {
+            continue;
+        }
         if (!desc)
             desc = MakeFontDescription(face, 1024, bold, italic);
         CharOutline outline;
@@ -68,6 +83,7 @@ void clsFontAdmin::SetOutLine(const clsPropertyText &text)
     const QString face = text.FontName();
     if (!m_lastFont || face != m_lastFace || text.FontBold() != m_lastBold || text.FontItalic() != m_lastItalic) {
         m_lastFont = CinFontObject(MkFontName(face, text.FontBold(), text.FontItalic()));
+        m_lastFontHolds.clear();
         m_lastFace = face;
         m_lastBold = text.FontBold();
         m_lastItalic = text.FontItalic();

@@ -6,6 +6,8 @@
 #include "model/library/clsFontObject.h"
 #include "swf/SWFFontSource.h"
 
+#include <vector>
+
 namespace vantor {
 
 class clsPropertyText;
@@ -50,6 +52,11 @@ private:
     QString m_lastFace;
     bool m_lastBold = false;
     bool m_lastItalic = false;
+    // The characters that font object was found to hold, a bit each (made
+    // when first asked): a font's characters are only ever added to, and a
+    // library of many texts asks for the same few again and again, each of
+    // which is otherwise looked for along the font's characters.
+    std::vector<quint64> m_lastFontHolds;
 };
 
 } // namespace vantor

@@ -53,6 +53,25 @@ TEST(FontAdmin, KeysIndexesAndDeviceFonts)
     EXPECT_EQ(admin.FontName(2), "Face_");
 }
 
+TEST(FontAdmin, TextsInTurnInTwoFacesAddEachCharacterOnceToItsOwnFace)
+{
+    clsFontAdmin admin;
+    admin.SetOutLine(*textOf("FaceA", "ab"));
+    admin.SetOutLine(*textOf("FaceA", "ba"));
+    admin.SetOutLine(*textOf("FaceB", "bc"));
+    // Back to the first face: what it holds is known again, the new one added.
+    admin.SetOutLine(*textOf("FaceA", "abd"));
+    admin.SetOutLine(*textOf("FaceA", "ab", true));
+    // A character its object was given beside the texts is not added again.
+    admin.FontObject(admin.GetIndex("FaceA_"))->AddGlyph("e", square(1));
+    admin.SetOutLine(*textOf("FaceA", "ea"));
+    admin.SetOutLine(*textOf("FaceB", "cb\r\nc"));
+    ASSERT_EQ(admin.FontCount(), 3);
+    EXPECT_EQ(admin.FontObject(admin.GetIndex("FaceA_"))->FontMap(), "abde");
+    EXPECT_EQ(admin.FontObject(admin.GetIndex("FaceB_"))->FontMap(), "bc");
+    EXPECT_EQ(admin.FontObject(admin.GetIndex("FaceA_Bo"))->FontMap(), "ab");
+}
+
 TEST(FontAdmin, GlyphsKeepCodeOrderAndResortWithTheMode)
 {
     clsFontObject f;
