@@ -80,6 +80,8 @@ void clsFlexGrid::setPictureBox(PictureBox *box)
     box->setFocusPolicy(Qt::StrongFocus);
     box->setMouseTracking(true);
     box->setAcceptDrops(true);
+    // The scroll bar on the box shows as the rows outgrow it.
+    box->setControlsComeAndGo(true);
     if (!m_cols.empty())
         ResizeGrid();
 }
