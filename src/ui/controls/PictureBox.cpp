@@ -29,12 +29,21 @@ PictureBox::PictureBox(QWidget *parent) : QWidget(parent)
 void PictureBox::showsOwnPixelsOnly()
 {
     // The drawing and the border cover the whole box: what lies under it is
-    // never drawn first. A box that holds controls is drawn with them as one
-    // (an opaque box is drawn alone, then again under a control shown on it).
+    // never drawn first, also where the box holds controls (the box is drawn
+    // under a control that does not fill itself, the control over it).
+    // A box whose controls come and go as it draws is drawn with them as
+    // one: an opaque box changed in the same turn as a control shown on it
+    // is drawn on its own, and again under the control.
     const QObjectList &held = children();
     const bool holdsControls =
         std::any_of(held.begin(), held.end(), [](const QObject *child) { return child->isWidgetType(); });
-    setAttribute(Qt::WA_OpaquePaintEvent, !holdsControls);
+    setAttribute(Qt::WA_OpaquePaintEvent, !(m_controlsComeAndGo && holdsControls));
+}
+
+void PictureBox::setControlsComeAndGo(bool on)
+{
+    m_controlsComeAndGo = on;
+    showsOwnPixelsOnly();
 }
 
 void PictureBox::childEvent(QChildEvent *event)

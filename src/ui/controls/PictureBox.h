@@ -69,6 +69,10 @@ public:
 
     QString Tag;
 
+    // Whether the box's controls are shown and hidden as it draws (a grid's
+    // scroll bar): such a box is drawn together with them, not on its own.
+    void setControlsComeAndGo(bool on);
+
     // Shows the drawing again.
     void Refresh() { update(); }
 
@@ -82,7 +86,7 @@ protected:
 
 private:
     void fitImage();
-    // Opaque while the box holds no controls.
+    // Opaque unless its controls come and go.
     void showsOwnPixelsOnly();
     // The pixels of the drawing in area that differ from the drawing as it
     // was when the fine picture came; the others transparent.
@@ -96,6 +100,7 @@ private:
     bool m_fineSmooth = false;
     VbColor m_backColor = SysColor(15);
     bool m_border = false;
+    bool m_controlsComeAndGo = false;
     Scale m_scale = Scale::Twips;
 };
 

@@ -80,6 +80,8 @@ void clsFlexGrid::setPictureBox(PictureBox *box)
     box->setFocusPolicy(Qt::StrongFocus);
     box->setMouseTracking(true);
     box->setAcceptDrops(true);
+    // The scroll bar on the box shows as the rows outgrow it.
+    box->setControlsComeAndGo(true);
     if (!m_cols.empty())
         ResizeGrid();
 }
@@ -422,21 +424,33 @@ void clsFlexGrid::ResizeGrid()
 }
 
 void clsFlexGrid::DrawCellText(GdiPainter &g, int x, int y, int w, int h, const QString &text, int alignment,
-                               bool bold, VbColor color)
+                               const CellFont &font, VbColor color)
 {
-    QFont font = m_box->font();
-    font.setBold(bold);
-    const QFontMetrics fm(font);
-    const int hA = fm.height();
-    const int tw = fm.horizontalAdvance(text);
+    // An empty cell draws nothing; most cells of a library are left aligned
+    // and need no width, which would shape the text once more.
+    if (text.isEmpty())
+        return;
     int left = x + 1;
-    if (alignment == 1)
-        left = x + w - tw - 1;
-    else if (alignment == 2)
-        left = x + (w - tw) / 2;
+    if (alignment == 1 || alignment == 2) {
+        const int tw = font.metrics.horizontalAdvance(text);
+        left = alignment == 1 ? x + w - tw - 1 : x + (w - tw) / 2;
+    }
     g.setClip(QRect(x, y, w, h));
-    g.textOut(left, y + (h - hA) / 2, text, font, color);
+    g.textOut(left, y + (h - font.height) / 2, text, font.font, color);
     g.clearClip();
+}
+
+namespace {
+QFont boldOrNot(QFont font, bool bold)
+{
+    font.setBold(bold);
+    return font;
+}
+} // namespace
+
+clsFlexGrid::CellFont::CellFont(const QFont &base, bool bold)
+    : font(boldOrNot(base, bold)), metrics(font), height(metrics.height())
+{
 }
 
 void clsFlexGrid::DrawGrid(bool titleOnly)
@@ -459,6 +473,8 @@ void clsFlexGrid::DrawGrid(bool titleOnly)
     }
     QImage &img = box.image();
     GdiPainter g(img);
+    // The fonts and their measures, once a drawing rather than once a cell.
+    const CellFont titleFont(box.font(), ColFontBold);
     g.setPen(ColBackColor);
     g.setBrush(ColBackColor);
     g.rectangle(0, 0, W, ColHeight - 1);
@@ -467,7 +483,7 @@ void clsFlexGrid::DrawGrid(bool titleOnly)
         const Column &c = m_cols[std::size_t(i)];
         if (c.width != 0) {
             const int w = c.width < 0 ? W - x : c.width;
-            DrawCellText(g, x + 1, 0, w, ColHeight - 1, c.title, 2, ColFontBold, ColForeColor);
+            DrawCellText(g, x + 1, 0, w, ColHeight - 1, c.title, 2, titleFont, ColForeColor);
             if (blColForcus && i == ColForcusIndex) {
                 g.setXor(true);
                 g.setPen(ColForeColor);
@@ -488,6 +504,7 @@ void clsFlexGrid::DrawGrid(bool titleOnly)
     g.line(0, ColHeight - 1, W, ColHeight - 1);
     int y = ColHeight;
     if (!tableEmpty()) {
+        const CellFont cellFont(box.font(), false);
         int iconCols = 0;
         for (const Column &c : m_cols)
             iconCols += c.title == QLatin1String("<ICON>") ? 1 : 0;
@@ -558,7 +575,7 @@ void clsFlexGrid::DrawGrid(bool titleOnly)
                     pendingIcon = -1;
                 }
                 if (w > 0) {
-                    DrawCellText(g, x + 1, y, w, CellHeight, t, c.alignment, false, color);
+                    DrawCellText(g, x + 1, y, w, CellHeight, t, c.alignment, cellFont, color);
                     x += w;
                 }
                 g.setPen(kCellLine);

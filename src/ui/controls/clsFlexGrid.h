@@ -6,6 +6,8 @@
 #include "foundation/GdiPainter.h"
 #include "ui/controls/GridRowStore.h"
 
+#include <QFont>
+#include <QFontMetrics>
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -146,8 +148,15 @@ private:
 
     void ResizeGrid();
     void DrawGrid(bool titleOnly);
-    void DrawCellText(GdiPainter &g, int x, int y, int w, int h, const QString &text, int alignment, bool bold,
-                      VbColor color);
+    // A cell text's font (bold or not) with its measures.
+    struct CellFont {
+        CellFont(const QFont &base, bool bold);
+        QFont font;
+        QFontMetrics metrics;
+        int height = 0;
+    };
+    void DrawCellText(GdiPainter &g, int x, int y, int w, int h, const QString &text, int alignment,
+                      const CellFont &font, VbColor color);
     // The rows kept, at least one: an empty grid keeps one empty row.
     qint32 storedRows() const;
     QString cellOf(qint32 r, qint32 c) const;

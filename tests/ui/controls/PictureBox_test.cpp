@@ -5,11 +5,13 @@
 #include "ui/controls/PictureBox.h"
 #include "ui/ensureApplication.h"
 
+#include <QPaintEvent>
 #include <QPainter>
 #include <QScrollBar>
 #include <QTest>
 #include <QWidget>
 #include <gtest/gtest.h>
+#include <vector>
 
 using namespace vantor;
 
@@ -28,6 +30,21 @@ QImage shown(QWidget &widget)
 {
     return widget.grab().toImage().convertToFormat(QImage::Format_RGB32);
 }
+
+// The paint events a widget receives, and the region each covered.
+class PaintsOf : public QObject {
+public:
+    explicit PaintsOf(QWidget &widget) { widget.installEventFilter(this); }
+    std::vector<QRegion> regions;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint)
+            regions.push_back(static_cast<QPaintEvent *>(event)->region());
+        return false;
+    }
+};
 } // namespace
 
 TEST(PictureBox, ClearingRestoresTheFrozenPictureOrTheBackColour)
@@ -98,4 +115,68 @@ TEST(PictureBox, ShowsItsDrawingOverWhatLiesUnderIt)
     plain->Refresh();
     QApplication::processEvents();
     EXPECT_EQ(shown(window).pixel(11, 11), Blue);
+}
+
+// Whatever lies under a box, the window's background too, is not drawn
+// first, under a box that holds a control as under one that does not;
+// the control is drawn over the box.
+TEST(PictureBox, NothingUnderTheBoxIsDrawnFirst)
+{
+    ApplicationFirst app;
+    QWidget window;
+    window.resize(200, 100);
+    window.setAutoFillBackground(true);
+    auto *plain = new PictureBox(&window);
+    plain->setGeometry(10, 10, 60, 40);
+    auto *holding = new PictureBox(&window);
+    holding->setGeometry(100, 10, 60, 40);
+    auto *bar = new QScrollBar(Qt::Vertical, holding);
+    bar->setGeometry(44, 0, 16, 40);
+    PaintsOf windowPaints(window), barPaints(*bar);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    QApplication::processEvents();
+    for (const QRegion &region : windowPaints.regions)
+        for (PictureBox *box : {plain, holding})
+            EXPECT_FALSE(region.intersects(box->geometry())) << box->geometry().x();
+    // The box drawn anew: the control with it, the window not.
+    windowPaints.regions.clear();
+    barPaints.regions.clear();
+    drawStripes(holding->image());
+    holding->Refresh();
+    QApplication::processEvents();
+    EXPECT_TRUE(windowPaints.regions.empty());
+    EXPECT_EQ(barPaints.regions.size(), 1u);
+    const QImage seen = shown(window);
+    EXPECT_EQ(seen.pixel(100, 20), Red);
+    EXPECT_EQ(seen.pixel(101, 20), Blue);
+}
+
+// A box whose control comes and goes as it draws (a grid's scroll bar) is
+// drawn once with it when both change in the same turn, each pixel once.
+TEST(PictureBox, ABoxWhoseControlsComeAndGoIsDrawnOnceWithThem)
+{
+    ApplicationFirst app;
+    QWidget window;
+    window.resize(200, 100);
+    auto *box = new PictureBox(&window);
+    box->setGeometry(10, 10, 60, 40);
+    box->setControlsComeAndGo(true);
+    auto *bar = new QScrollBar(Qt::Vertical, box);
+    bar->setGeometry(44, 0, 16, 40);
+    bar->hide();
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    QApplication::processEvents();
+    PaintsOf boxPaints(*box), barPaints(*bar);
+    // As a grid draws: the box changed, the bar shown, the box drawn on.
+    box->Refresh();
+    bar->show();
+    drawStripes(box->image());
+    box->Refresh();
+    QApplication::processEvents();
+    ASSERT_EQ(boxPaints.regions.size(), 1u);
+    EXPECT_EQ(boxPaints.regions.front().boundingRect(), box->rect());
+    EXPECT_EQ(barPaints.regions.size(), 1u);
+    EXPECT_EQ(shown(window).pixel(10, 20), Red);
 }

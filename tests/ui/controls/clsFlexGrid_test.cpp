@@ -391,3 +391,42 @@ TEST(clsFlexGrid, RowsMadeWhenReadReadAsRowsAdded)
     made.grid.Refresh();
     EXPECT_EQ(made.img(), added.img());
 }
+
+// A cell's text sits by its column's alignment: from the left edge, against
+// the right edge, or centred; an empty cell leaves its ground as it is.
+TEST(clsFlexGrid, CellTextsSitByTheirColumnsAlignment)
+{
+    struct Case {
+        qint32 alignment;
+        const char *name;
+    };
+    const QString text = QStringLiteral("WW");
+    constexpr int CellLeft = 50, CellWidth = 100, Slack = 3; // column B spans x 50 to 149
+    for (const Case c : {Case{0, "left"}, Case{1, "right"}, Case{2, "centred"}}) {
+        Fixture f({{"A", 50}, {"B", CellWidth}, {"C", -1}});
+        f.grid.blRowSelectDisp = false;
+        f.grid.setColAlignment(1, c.alignment);
+        f.grid.AddItem(QStringLiteral("\t") + text + QStringLiteral("\t"));
+        const QImage &img = f.img();
+        // The row's ink: its black pixels between the column lines.
+        int first = -1, last = -1;
+        for (int x = CellLeft + 1; x < CellLeft + CellWidth - 1; ++x)
+            for (int y = 17; y < 31; ++y)
+                if (img.pixel(x, y) == qRgb(0, 0, 0)) {
+                    first = first < 0 ? x : first;
+                    last = x;
+                }
+        ASSERT_GE(first, 0) << c.name;
+        const int width = QFontMetrics(f.box->font()).horizontalAdvance(text);
+        if (c.alignment == 0)
+            EXPECT_NEAR(first, CellLeft + 1, Slack) << c.name;
+        else if (c.alignment == 1)
+            EXPECT_NEAR(last, CellLeft + CellWidth - 2, Slack) << c.name;
+        else
+            EXPECT_NEAR((first + last) / 2, CellLeft + CellWidth / 2, Slack) << c.name;
+        EXPECT_LE(last - first + 1, width) << c.name;
+        // Column C's cell is empty: its ground is the cells' colour throughout.
+        for (int x = CellLeft + CellWidth + 1; x < 180; ++x)
+            EXPECT_EQ(img.pixel(x, 24), qRgb(255, 255, 255)) << c.name << " " << x;
+    }
+}
