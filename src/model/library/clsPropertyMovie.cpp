@@ -59,7 +59,7 @@ void clsPropertyMovie::PreView(qint32 frame) const
     place->depth = 256;
     place->setRatio(f);
     swf.AddPlaceObj(1, place);
-    swf.Save(toStoredPath(PreviewPath()));
+    swf.SaveWorkFile(toStoredPath(PreviewPath()));
 }
 
 void clsPropertyMovie::Preview2(qint32 frame) const
@@ -78,7 +78,7 @@ void clsPropertyMovie::Preview2(qint32 frame) const
         place->setRatio(i);
         swf.AddPlaceObj(n, place);
     }
-    swf.Save(toStoredPath(PreviewPath()));
+    swf.SaveWorkFile(toStoredPath(PreviewPath()));
 }
 
 void clsPropertyMovie::CopyTo(std::shared_ptr<SymbolDefinition> &target) const

@@ -105,7 +105,7 @@ void clsPropertySprite::PreView(SymbolCollection &symbols, const std::shared_ptr
         requireAuthoringServices(QStringLiteral("clsPropertySprite[PreView]"))
             .MakeEditSWF(movie, symbols, m_layers, 0, 1, path, 1, -1);
     } else {
-        movie.Save(path);
+        movie.SaveWorkFile(path);
     }
 }
 

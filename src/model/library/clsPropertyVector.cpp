@@ -368,7 +368,7 @@ void clsPropertyVector::PreView(qint32 &xmin, qint32 &xmax, qint32 &ymin, qint32
     place->PlaceID = movie.DefineID;
     place->depth = 256;
     movie.AddPlaceObj(1, place);
-    movie.Save(toStoredPath(PreviewPath()));
+    movie.SaveWorkFile(toStoredPath(PreviewPath()));
 }
 
 } // namespace vantor

@@ -65,7 +65,7 @@ void WriteTextSample(const QString &hostPath, clsPropertyText &scratch, const Sy
     text->PlaceID = movie.DefineID;
     text->depth = TextDepth;
     movie.AddPlaceObj(1, text);
-    movie.Save(hostPath);
+    movie.SaveWorkFile(hostPath);
 }
 
 } // namespace vantor
