@@ -5,7 +5,6 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QRandomGenerator>
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
@@ -15,27 +14,13 @@
 namespace vantor {
 
 namespace {
-// The spare's name beside the movie: ".NAME.work-" and six letters, as the
-// temporary of a plain work file write, so that whatever clears those
-// clears a spare left by a program that ended without its closing steps.
-constexpr int SpareSuffixLetters = 6;
-constexpr int SpareNameTries = 16;
-constexpr char SpareLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
-
+// The spare is named as the temporary of a plain work file write, so that
+// whatever clears those clears a spare left by a program that ended
+// without its closing steps.
 int openNewSpare(const QByteArray &target, QByteArray &made)
 {
     const QFileInfo info(QFile::decodeName(target));
-    const QByteArray folder = QFile::encodeName(info.absolutePath());
-    const QByteArray name = QFile::encodeName(info.fileName());
-    for (int attempt = 0; attempt < SpareNameTries; ++attempt) {
-        made = folder + "/." + name + ".work-";
-        for (int i = 0; i < SpareSuffixLetters; ++i)
-            made += SpareLetters[QRandomGenerator::global()->bounded(int(sizeof SpareLetters) - 1)];
-        const int fd = ::open(made.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-        if (fd >= 0 || errno != EEXIST)
-            return fd;
-    }
-    return -1;
+    return clsSWFAdmin::OpenWorkTemporary(QFile::encodeName(info.absolutePath()), QFile::encodeName(info.fileName()), made);
 }
 
 // A plain file of one name only: what the trade may take the place of.

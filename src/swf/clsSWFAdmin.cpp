@@ -1173,21 +1173,6 @@ constexpr int WorkSuffixLetters = 6;
 constexpr int WorkNameTries = 16;
 constexpr char WorkLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
 
-// Opens a new temporary beside path for this owner alone; -1 with errno set
-// when none can be made.
-int openWorkTemporary(const QByteArray &folder, const QByteArray &name, QByteArray &made)
-{
-    for (int attempt = 0; attempt < WorkNameTries; ++attempt) {
-        made = folder + "/." + name + ".work-";
-        for (int i = 0; i < WorkSuffixLetters; ++i)
-            made += WorkLetters[QRandomGenerator::global()->bounded(int(sizeof WorkLetters) - 1)];
-        const int fd = ::open(made.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-        if (fd >= 0 || errno != EEXIST)
-            return fd;
-    }
-    return -1;
-}
-
 // Writes all of bytes to fd; false with errno set.
 bool writeAll(int fd, const QByteArray &bytes)
 {
@@ -1209,6 +1194,19 @@ bool writeAll(int fd, const QByteArray &bytes)
 }
 } // namespace
 
+int clsSWFAdmin::OpenWorkTemporary(const QByteArray &folder, const QByteArray &name, QByteArray &made)
+{
+    for (int attempt = 0; attempt < WorkNameTries; ++attempt) {
+        made = folder + "/." + name + ".work-";
+        for (int i = 0; i < WorkSuffixLetters; ++i)
+            made += WorkLetters[QRandomGenerator::global()->bounded(int(sizeof WorkLetters) - 1)];
+        const int fd = ::open(made.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        if (fd >= 0 || errno != EEXIST)
+            return fd;
+    }
+    return -1;
+}
+
 // Straight through the system's calls: the canvas writes its movie on
 // every redraw, and this is a wait it pays each time.
 void clsSWFAdmin::WriteWorkFile(const QString &fileName, const QByteArray &bytes)
@@ -1224,7 +1222,7 @@ void clsSWFAdmin::WriteWorkFile(const QString &fileName, const QByteArray &bytes
     const mode_t mode = ::stat(encoded.constData(), &old) == 0 ? (old.st_mode & 07777) : (0666 & ~mask);
     QByteArray temp;
     errno = 0;
-    const int fd = openWorkTemporary(QFile::encodeName(target.absolutePath()), QFile::encodeName(target.fileName()), temp);
+    const int fd = OpenWorkTemporary(QFile::encodeName(target.absolutePath()), QFile::encodeName(target.fileName()), temp);
     bool written = fd >= 0 && writeAll(fd, bytes) && ::fchmod(fd, mode) == 0;
     int err = written ? 0 : (errno ? errno : EIO);
     if (fd >= 0 && ::close(fd) != 0 && written) {

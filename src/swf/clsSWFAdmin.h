@@ -248,6 +248,10 @@ public:
     void SaveWorkFile(const QString &fileName);
     // The work file's writing alone: bytes beside fileName, renamed over it.
     static void WriteWorkFile(const QString &fileName, const QByteArray &bytes);
+    // A new temporary beside a work file (folder and name encoded for the
+    // host), ".NAME.work-" and six letters, open for this owner alone; made
+    // is its path. -1 with errno set when none can be made.
+    static int OpenWorkTemporary(const QByteArray &folder, const QByteArray &name, QByteArray &made);
 
     // The ratio (0 to 65535) of a custom easing curve at progress x; segment
     // is where the search resumes, kept by the caller between frames. 0 past
