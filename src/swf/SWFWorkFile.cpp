@@ -69,24 +69,9 @@ bool SWFWorkFile::fillSpare(const QByteArray &bytes, mode_t mode)
             return false;
         }
     }
-    // Over the old bytes, then cut to the new length: the blocks the file
-    // has are used again.
-    bool written = true;
-    const char *at = bytes.constData();
-    qsizetype left = bytes.size();
-    off_t offset = 0;
-    while (written && left > 0) {
-        const ssize_t n = ::pwrite(fd, at, std::size_t(left), offset);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0) {
-            written = false;
-            break;
-        }
-        at += n;
-        left -= n;
-        offset += n;
-    }
+    // Over the old bytes from the start, then cut to the new length: the
+    // blocks the file has are used again.
+    bool written = clsSWFAdmin::WriteAll(fd, bytes);
     written = written && ::ftruncate(fd, off_t(bytes.size())) == 0 && ::fchmod(fd, mode) == 0;
     written = ::close(fd) == 0 && written;
     if (!written)

@@ -1172,9 +1172,9 @@ namespace {
 constexpr int WorkSuffixLetters = 6;
 constexpr int WorkNameTries = 16;
 constexpr char WorkLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+} // namespace
 
-// Writes all of bytes to fd; false with errno set.
-bool writeAll(int fd, const QByteArray &bytes)
+bool clsSWFAdmin::WriteAll(int fd, const QByteArray &bytes)
 {
     const char *at = bytes.constData();
     qsizetype left = bytes.size();
@@ -1192,7 +1192,6 @@ bool writeAll(int fd, const QByteArray &bytes)
     }
     return true;
 }
-} // namespace
 
 int clsSWFAdmin::OpenWorkTemporary(const QByteArray &folder, const QByteArray &name, QByteArray &made)
 {
@@ -1223,7 +1222,7 @@ void clsSWFAdmin::WriteWorkFile(const QString &fileName, const QByteArray &bytes
     QByteArray temp;
     errno = 0;
     const int fd = OpenWorkTemporary(QFile::encodeName(target.absolutePath()), QFile::encodeName(target.fileName()), temp);
-    bool written = fd >= 0 && writeAll(fd, bytes) && ::fchmod(fd, mode) == 0;
+    bool written = fd >= 0 && WriteAll(fd, bytes) && ::fchmod(fd, mode) == 0;
     int err = written ? 0 : (errno ? errno : EIO);
     if (fd >= 0 && ::close(fd) != 0 && written) {
         written = false;

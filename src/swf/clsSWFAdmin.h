@@ -252,6 +252,8 @@ public:
     // host), ".NAME.work-" and six letters, open for this owner alone; made
     // is its path. -1 with errno set when none can be made.
     static int OpenWorkTemporary(const QByteArray &folder, const QByteArray &name, QByteArray &made);
+    // All of bytes written to fd from where it stands; false with errno set.
+    static bool WriteAll(int fd, const QByteArray &bytes);
 
     // The ratio (0 to 65535) of a custom easing curve at progress x; segment
     // is where the search resumes, kept by the caller between frames. 0 past
