@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <limits>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace vantor {
@@ -42,96 +43,36 @@ public:
     QString TypeText() const override;
 
     const QString &FontMap() const { return m_fontMap; }
-    void setFontMap(const QString &v)
-    {
-        settleSize();
-        ModelRevision::Step();
-        m_fontMap = v;
-    }
+    void setFontMap(const QString &v) { change(m_fontMap, v); }
     const QString &InitialText() const { return m_initialText; }
-    void setInitialText(const QString &v)
-    {
-        settleSize();
-        ModelRevision::Step();
-        m_initialText = v;
-    }
+    void setInitialText(const QString &v) { change(m_initialText, v); }
     const QString &DefineText() const { return m_defineText; }
-    void setDefineText(const QString &v)
-    {
-        settleSize();
-        ModelRevision::Step();
-        m_defineText = v;
-    }
+    void setDefineText(const QString &v) { change(m_defineText, v); }
     QString FontName() const override { return m_fontName; }
-    void setFontName(const QString &v)
-    {
-        settleSize();
-        ModelRevision::Step();
-        m_fontName = v;
-    }
+    void setFontName(const QString &v) { change(m_fontName, v); }
     qint32 FontSize() const { return m_fontSize; }
-    void setFontSize(qint32 v)
-    {
-        settleSize();
-        ModelRevision::Step();
-        m_fontSize = InTwipsRange(v);
-    }
+    void setFontSize(qint32 v) { change(m_fontSize, InTwipsRange(v)); }
     float FontLeading() const { return m_fontLeading; }
-    void setFontLeading(float v)
-    {
-        settleSize();
-        ModelRevision::Step();
-        m_fontLeading = v;
-    }
+    void setFontLeading(float v) { change(m_fontLeading, v); }
     float FontCharSpace() const { return m_fontCharSpace; }
     // Kept to one decimal place (through the "#0.0" format).
     void setFontCharSpace(float v);
     bool FontBold() const { return m_bold; }
-    void setFontBold(bool v)
-    {
-        settleSize();
-        ModelRevision::Step();
-        m_bold = v;
-    }
+    void setFontBold(bool v) { change(m_bold, v); }
     bool FontItalic() const { return m_italic; }
-    void setFontItalic(bool v)
-    {
-        settleSize();
-        ModelRevision::Step();
-        m_italic = v;
-    }
+    void setFontItalic(bool v) { change(m_italic, v); }
     // 0 left, 1 right, 2 centre.
     qint32 Alignment() const { return m_alignment; }
-    void setAlignment(qint32 v)
-    {
-        settleSize();
-        ModelRevision::Step();
-        m_alignment = v;
-    }
+    void setAlignment(qint32 v) { change(m_alignment, v); }
     // Red + green x 256 + blue x 65536; the highest byte is ignored on set.
     qint32 FontColor() const;
     void setFontColor(qint32 rgb);
     quint8 FontColorRed() const { return m_red; }
-    void setFontColorRed(quint8 v)
-    {
-        settleSize();
-        ModelRevision::Step();
-        m_red = v;
-    }
+    void setFontColorRed(quint8 v) { change(m_red, v); }
     quint8 FontColorGreen() const { return m_green; }
-    void setFontColorGreen(quint8 v)
-    {
-        settleSize();
-        ModelRevision::Step();
-        m_green = v;
-    }
+    void setFontColorGreen(quint8 v) { change(m_green, v); }
     quint8 FontColorBlue() const { return m_blue; }
-    void setFontColorBlue(quint8 v)
-    {
-        settleSize();
-        ModelRevision::Step();
-        m_blue = v;
-    }
+    void setFontColorBlue(quint8 v) { change(m_blue, v); }
     const std::vector<qint32> &TextIndexes() const;
     void setTextIndexes(const std::vector<qint32> &v);
     bool HasSize() const override { return true; }
@@ -140,167 +81,57 @@ public:
         settleSize();
         return m_width;
     }
-    void setWidth(qint32 v)
-    {
-        settleSize();
-        ModelRevision::Step();
-        m_width = InTwipsRange(v);
-    }
+    void setWidth(qint32 v) { change(m_width, InTwipsRange(v)); }
     qint32 height() const override
     {
         settleSize();
         return m_height;
     }
-    void setHeight(qint32 v)
-    {
-        settleSize();
-        ModelRevision::Step();
-        m_height = InTwipsRange(v);
-    }
+    void setHeight(qint32 v) { change(m_height, InTwipsRange(v)); }
     bool blWordWrap() const { return m_wordWrap; }
-    void setblWordWrap(bool v)
-    {
-        settleSize();
-        ModelRevision::Step();
-        m_wordWrap = v;
-    }
+    void setblWordWrap(bool v) { change(m_wordWrap, v); }
     bool blAutoSize() const { return m_autoSize; }
-    void setblAutoSize(bool v)
-    {
-        settleSize();
-        ModelRevision::Step();
-        m_autoSize = v;
-    }
+    void setblAutoSize(bool v) { change(m_autoSize, v); }
     bool blDynamic() const override { return m_dynamic; }
-    void setblDynamic(bool v)
-    {
-        settleSize();
-        ModelRevision::Step();
-        m_dynamic = v;
-    }
+    void setblDynamic(bool v) { change(m_dynamic, v); }
     const QString &VariableName() const { return m_variableName; }
-    void setVariableName(const QString &v)
-    {
-        settleSize();
-        ModelRevision::Step();
-        m_variableName = v;
-    }
+    void setVariableName(const QString &v) { change(m_variableName, v); }
     bool blInput() const { return m_input; }
-    void setblInput(bool v)
-    {
-        settleSize();
-        ModelRevision::Step();
-        m_input = v;
-    }
+    void setblInput(bool v) { change(m_input, v); }
     bool blSelect() const { return m_select; }
-    void setblSelect(bool v)
-    {
-        settleSize();
-        ModelRevision::Step();
-        m_select = v;
-    }
+    void setblSelect(bool v) { change(m_select, v); }
     bool blMultiLine() const { return m_multiLine; }
-    void setblMultiLine(bool v)
-    {
-        settleSize();
-        ModelRevision::Step();
-        m_multiLine = v;
-    }
+    void setblMultiLine(bool v) { change(m_multiLine, v); }
     bool blBorder() const { return m_border; }
-    void setblBorder(bool v)
-    {
-        settleSize();
-        ModelRevision::Step();
-        m_border = v;
-    }
+    void setblBorder(bool v) { change(m_border, v); }
     bool blPassword() const { return m_password; }
-    void setblPassword(bool v)
-    {
-        settleSize();
-        ModelRevision::Step();
-        m_password = v;
-    }
+    void setblPassword(bool v) { change(m_password, v); }
     bool blHtml() const { return m_html; }
-    void setblHtml(bool v)
-    {
-        settleSize();
-        ModelRevision::Step();
-        m_html = v;
-    }
+    void setblHtml(bool v) { change(m_html, v); }
     bool blFlashType() const { return m_flashType; }
-    void setblFlashType(bool v)
-    {
-        settleSize();
-        ModelRevision::Step();
-        m_flashType = v;
-    }
+    void setblFlashType(bool v) { change(m_flashType, v); }
     qint32 Thickness() const { return m_thickness; }
-    void setThickness(qint32 v)
-    {
-        settleSize();
-        ModelRevision::Step();
-        m_thickness = v;
-    }
+    void setThickness(qint32 v) { change(m_thickness, v); }
     qint32 Sharpness() const { return m_sharpness; }
-    void setSharpness(qint32 v)
-    {
-        settleSize();
-        ModelRevision::Step();
-        m_sharpness = v;
-    }
+    void setSharpness(qint32 v) { change(m_sharpness, v); }
 
     // The fit-to-shape vector symbol's Index and ID, 0 without one.
     qint32 FitShapeIndex() const;
     qint32 FitShapeID() const;
     const std::shared_ptr<TimelineSymbol> &FitShapeSymbol() const { return m_fitShape; }
-    void setFitShapeSymbol(const std::shared_ptr<TimelineSymbol> &v)
-    {
-        settleSize();
-        ModelRevision::Step();
-        m_fitShape = v;
-    }
+    void setFitShapeSymbol(const std::shared_ptr<TimelineSymbol> &v) { change(m_fitShape, v); }
     float FitShapeScaleX() const { return m_fitScaleX; }
-    void setFitShapeScaleX(float v)
-    {
-        settleSize();
-        ModelRevision::Step();
-        m_fitScaleX = v;
-    }
+    void setFitShapeScaleX(float v) { change(m_fitScaleX, v); }
     float FitShapeScaleY() const { return m_fitScaleY; }
-    void setFitShapeScaleY(float v)
-    {
-        settleSize();
-        ModelRevision::Step();
-        m_fitScaleY = v;
-    }
+    void setFitShapeScaleY(float v) { change(m_fitScaleY, v); }
     bool blFitAngle() const { return m_fitAngle; }
-    void setblFitAngle(bool v)
-    {
-        settleSize();
-        ModelRevision::Step();
-        m_fitAngle = v;
-    }
+    void setblFitAngle(bool v) { change(m_fitAngle, v); }
     bool blFitEven() const { return m_fitEven; }
-    void setblFitEven(bool v)
-    {
-        settleSize();
-        ModelRevision::Step();
-        m_fitEven = v;
-    }
+    void setblFitEven(bool v) { change(m_fitEven, v); }
     bool blFitOpposite() const { return m_fitOpposite; }
-    void setblFitOpposite(bool v)
-    {
-        settleSize();
-        ModelRevision::Step();
-        m_fitOpposite = v;
-    }
+    void setblFitOpposite(bool v) { change(m_fitOpposite, v); }
     qint32 eBasePos() const { return m_basePos; }
-    void setEBasePos(qint32 v)
-    {
-        settleSize();
-        ModelRevision::Step();
-        m_basePos = v;
-    }
+    void setEBasePos(qint32 v) { change(m_basePos, v); }
     // The letters' sprite that the text-on-a-path writer attaches.
     const std::shared_ptr<clsPropertySprite> &inSprite() const;
     void setInSprite(const std::shared_ptr<clsPropertySprite> &v);
@@ -334,6 +165,14 @@ private:
             workOutSize();
     }
     void workOutSize() const;
+    // Every setter: the size owed is laid out first (it reads the fields as
+    // they were read from the file), and the model has changed.
+    template <class T, class V> void change(T &field, V &&value)
+    {
+        settleSize();
+        ModelRevision::Step();
+        field = std::forward<V>(value);
+    }
 
     // What only the movie writers make (the outlines and the letters'
     // sprite), made when set: a library may hold very many texts. Copies
