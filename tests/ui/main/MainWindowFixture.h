@@ -40,6 +40,7 @@ protected:
     {
         ensureApplication();
         ASSERT_TRUE(dir.isValid());
+        m_currentFolder = QDir::currentPath();
         setProgramFolder(dir.path());
         copyShipped(QStringLiteral("icons"));
         copyShipped(QStringLiteral("load"));
@@ -62,6 +63,10 @@ protected:
         frmLoad::setTimeLimitForTests(frmLoad::TimeLimitMs);
         setMessageSink(previous);
         setProgramFolder(QString());
+        // Closing the window makes the program folder, this test's own
+        // temporary one, the current folder; once it is removed, a program
+        // a later test starts would find no current folder.
+        QDir::setCurrent(m_currentFolder);
     }
 
     // The key-frame panels loaded as the program loads them; they go with
@@ -116,6 +121,7 @@ protected:
 
 private:
     bool m_framePanels = false;
+    QString m_currentFolder;
     void copyShipped(const QString &folder)
     {
         const QDir from(QStringLiteral(VANTOR_PROGRAM_DIR) + QLatin1Char('/') + folder);
