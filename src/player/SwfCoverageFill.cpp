@@ -235,26 +235,31 @@ Q_ALWAYS_INLINE void SwfCoverageFill::accumulate(const Edge &e, double a, double
         cells[c] += dy * (1 - mid);
         cells[c + 1] += dy * mid;
     } else {
-        // Column by column, each its share of the height; the last takes
-        // what is left, so that the row's heights add up exactly.
+        // The first and the last column take the share of the height the
+        // piece has in them; each whole column between takes the same
+        // share, half of it to its own cell and half to the next. The last
+        // takes what is left, so that the row's heights add up exactly.
         const double perX = e.dyPerDx;
-        double x = a, left = dy;
-        for (;;) {
-            const double end = c + 1.0;
-            if (end >= b) {
-                const double mid = (x + b) * 0.5 - c;
-                cells[c] += left * (1 - mid);
-                cells[c + 1] += left * mid;
-                break;
-            }
-            const double piece = (end - x) * perX;
-            const double mid = (x + end) * 0.5 - c;
-            cells[c] += piece * (1 - mid);
-            cells[c + 1] += piece * mid;
-            left -= piece;
-            x = end;
-            ++c;
+        const double firstEnd = c + 1.0;
+        const double firstPiece = (firstEnd - a) * perX;
+        const double firstMid = (a + firstEnd) * 0.5 - c;
+        cells[c] += firstPiece * (1 - firstMid);
+        cells[c + 1] += firstPiece * firstMid;
+        // The column b falls in (the one before when b is on its left edge).
+        const int last = std::max(c + 1, int(std::ceil(b)) - 1);
+        const int whole = last - c - 1;
+        if (whole > 0) {
+            const double half = perX * 0.5;
+            cells[c + 1] += half;
+            for (int k = c + 2; k < last; ++k)
+                cells[k] += perX;
+            cells[last] += half;
         }
+        const double lastPiece = dy - firstPiece - whole * perX;
+        const double lastMid = (b - last) * 0.5;
+        cells[last] += lastPiece * (1 - lastMid);
+        cells[last + 1] += lastPiece * lastMid;
+        c = last;
     }
     touched = {first, c + 1};
 }
