@@ -16,10 +16,13 @@
 #include <QPainterPath>
 #include <QtMath>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <functional>
 #include <limits>
 #include <string>
+#include <vector>
 
 using namespace vantor;
 using namespace vantor::test;
@@ -395,8 +398,10 @@ QByteArray polygonShape(int id, QColor colour, const std::vector<QPoint> &corner
 QByteArray convexMovie()
 {
     std::vector<QPoint> hexagon;
-    for (int i = 0; i < 6; ++i)
-        hexagon.emplace_back(int(std::lround(300 * std::cos(i * M_PI / 3))), int(std::lround(300 * std::sin(i * M_PI / 3))));
+    for (int i = 0; i < 6; ++i) {
+        const double a = i * M_PI / 3;
+        hexagon.emplace_back(int(std::lround(300 * std::cos(a))), int(std::lround(300 * std::sin(a))));
+    }
     QByteArray tags = background(QColor(250, 248, 240)) + rectShape(1, QColor(200, 20, 30, 170), 0, 0, 613, 351)
                       + rectShape(2, QColor(20, 90, 200), 0, 0, 457, 449)
                       + polygonShape(3, QColor(0, 150, 60, 90), {{0, 0}, {700, 130}, {210, 560}})
@@ -464,11 +469,14 @@ TEST(SwfCoverageFill, ThePlayersPicturesOfConvexShapesAreThePathsWithinAFewLevel
                 std::printf("frame %d, %dx%d at %.0f: %d levels apart\n", frame, size.width(), size.height(), ratio,
                             apart);
                 EXPECT_LE(apart, MostApartFromThePath);
-                // The same shapes where the path has them: inside every
-                // fill both give the same pixels.
-                EXPECT_GT(apart, 0); // the cover road was taken
-                EXPECT_TRUE(near(cover.pixel(cover.width() / 2, cover.height() / 2),
-                                 QColor::fromRgba(path.pixel(path.width() / 2, path.height() / 2)), 0));
+                // The roads part at some edge: the cover road was taken.
+                EXPECT_GT(apart, 0);
+                // Inside the fills, where both cover whole pixels, the
+                // pixels are the same: the hexagon's middle, about (1500,
+                // 700) twips of the 2000 twips square stage.
+                const QPoint middle(int(0.75 * cover.width()), int(0.35 * cover.height()));
+                EXPECT_NE(cover.pixel(middle), path.pixel(0, 0)); // on the hexagon, not the stage
+                EXPECT_EQ(cover.pixel(middle), path.pixel(middle));
             }
 }
 
