@@ -1,16 +1,19 @@
 // The cost of parsing and drawing a canvas-sized frame of a few hundred
 // shapes, beside QPainter filling the same paths directly (the limit).
 #include "../../tests/player/SwfBuilder.h"
+#include "player/SwfCoverageFill.h"
 #include "player/SwfMovie.h"
 #include "player/SwfPaintThread.h"
 #include "player/SwfPlayer.h"
 
 #include <QImage>
 #include <QPainter>
+#include <QPainterPath>
 #include <QRandomGenerator>
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <vector>
 
 using namespace swfb;
 
@@ -148,5 +151,80 @@ void BM_RenderRectangles(benchmark::State &state)
     }
 }
 BENCHMARK(BM_RenderRectangles)->ArgName("turned")->Arg(0)->Arg(1)->MeasureProcessCPUTime();
+
+
+// The fill of turned rectangles alone, on each road, the same outlines
+// into the same picture: the painter filling each as its outline (the path
+// road, range(0) 0), the painter filling each as a rectangle under its
+// turned transform (1), and the exact cover (2). Antialiased, see-through,
+// off the pixel grid; 20 to 120 pixels a side (range(1) 0) or of the
+// canvas benchmark's symbols, 10 to 26 by 5 to 17 (1). Counters: pixels
+// filled per second.
+struct TurnedRectangle {
+    QTransform at;
+    QRectF box;
+    QRgb colour;
+};
+
+const std::vector<TurnedRectangle> &turnedRectangles(bool small)
+{
+    static const auto make = [](bool small) {
+        std::vector<TurnedRectangle> out;
+        QRandomGenerator rng(13);
+        for (int i = 0; i < Shapes; ++i) {
+            QTransform at;
+            at.translate(0.35 + rng.bounded(Width), 0.6 + rng.bounded(Height));
+            at.rotate(rng.bounded(360.0));
+            const QColor c(int(rng.bounded(256)), int(rng.bounded(256)), int(rng.bounded(256)), 200);
+            const QRectF box = small ? QRectF(0, 0, 10 + rng.bounded(16.0), 5 + rng.bounded(12.0))
+                                     : QRectF(0, 0, 20 + rng.bounded(100.0), 20 + rng.bounded(100.0));
+            out.push_back({at, box, c.rgba()});
+        }
+        return out;
+    };
+    static const std::vector<TurnedRectangle> big = make(false), canvasSized = make(true);
+    return small ? canvasSized : big;
+}
+
+void BM_FillTurnedRectangles(benchmark::State &state)
+{
+    const std::vector<TurnedRectangle> &shapes = turnedRectangles(state.range(1) != 0);
+    QImage img(Width, Height, QImage::Format_ARGB32_Premultiplied);
+    vantor::SwfCoverageFill cover;
+    vantor::SwfCoverageFill::Outline outline;
+    double area = 0;
+    for (const TurnedRectangle &s : shapes)
+        area += s.box.width() * s.box.height();
+    // Filled once: what a fill costs does not hang on what lies below it.
+    img.fill(Qt::white);
+    for (auto _ : state) {
+        if (state.range(0) == 2) {
+            for (const TurnedRectangle &s : shapes)
+                if (vantor::SwfCoverageFill::convexOutline(s.box, s.at, outline))
+                    cover.fill(img, img.rect(), outline, qPremultiply(s.colour));
+        } else {
+            QPainter painter(&img);
+            painter.setRenderHint(QPainter::Antialiasing);
+            vantor::SwfPaintThread::run(painter, [&] {
+                for (const TurnedRectangle &s : shapes) {
+                    painter.setTransform(s.at);
+                    if (state.range(0) == 1) {
+                        painter.fillRect(s.box, QColor::fromRgba(s.colour));
+                    } else {
+                        QPainterPath path;
+                        path.addRect(s.box);
+                        painter.fillPath(path, QColor::fromRgba(s.colour));
+                    }
+                }
+            });
+        }
+        benchmark::DoNotOptimize(img.constBits());
+    }
+    state.counters["pixels_per_s"] = benchmark::Counter(area * double(state.iterations()), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_FillTurnedRectangles)
+    ->ArgNames({"road", "small"})
+    ->ArgsProduct({{0, 1, 2}, {0, 1}})
+    ->MeasureProcessCPUTime();
 
 } // namespace

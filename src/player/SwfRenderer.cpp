@@ -104,6 +104,27 @@ QTransform uprightAt(const QTransform &m, const QPointF &corner)
     return QTransform(m.m11(), 0, 0, m.m22(), at.x() - m.m11() * corner.x(), at.y() - m.m22() * corner.y());
 }
 
+// The device pixels a clip to r under t leaves of picture, when its edges
+// within the picture fall on pixel edges; none when some edge cuts pixels.
+QRect wholePixels(const QRectF &r, const QTransform &t, const QRect &picture)
+{
+    const QRectF d = t.mapRect(r) & QRectF(picture);
+    if (d.isEmpty())
+        return QRect();
+    constexpr double OnTheEdge = 1e-9;
+    const auto whole = [](double v) { return std::abs(v - std::round(v)) < OnTheEdge; };
+    if (!whole(d.left()) || !whole(d.top()) || !whole(d.right()) || !whole(d.bottom()))
+        return QRect();
+    return QRect(QPoint(int(std::round(d.left())), int(std::round(d.top()))),
+                 QPoint(int(std::round(d.right())) - 1, int(std::round(d.bottom())) - 1));
+}
+
+// Premultiplied 8-bit channels of a colour.
+QRgb premultipliedOf(const QColor &c)
+{
+    return qPremultiply(c.rgba());
+}
+
 } // namespace
 
 SwfRenderer::SwfRenderer(const SwfMovie &movie, bool highQuality) : m_stage(movie), m_movie(&movie), m_high(highQuality)
@@ -149,6 +170,8 @@ bool SwfRenderer::renderStage(QPainter &p, const SwfTimelineInstance &root, cons
                               const SwfDisplayItem *rootItem, const QVector<QRect> *boxes)
 {
     m_blendedOnStage = false;
+    m_coverPicture = coversExactly(p) ? static_cast<QImage *>(p.device()) : nullptr;
+    const QTransform toDevice = p.deviceTransform();
     // Asked before the boxes clip the painter: the kept fills are put down
     // under the boxes' clip as they would be without it.
     const bool keepsFills = m_drawnFills && SwfDrawnFills::suits(p);
@@ -158,17 +181,23 @@ bool SwfRenderer::renderStage(QPainter &p, const SwfTimelineInstance &root, cons
         m_clipsOver = 0;
     }
     if (!boxes) {
+        m_coverClip = m_coverPicture ? wholePixels(target, toDevice, m_coverPicture->rect()) : QRect();
         drawStage(p, root, target, background, levels, rootItem);
     } else {
         for (const QRect &box : *boxes) {
             p.save();
             p.setClipRect(box);
             m_box = box;
+            m_coverClip = m_coverPicture ? wholePixels(target, toDevice, m_coverPicture->rect())
+                                               & wholePixels(box, toDevice, m_coverPicture->rect())
+                                         : QRect();
             drawStage(p, root, target, background, levels, rootItem);
             m_box.reset();
             p.restore();
         }
     }
+    m_coverPicture = nullptr;
+    m_coverClip = QRect();
     if (keepsFills) {
         m_drawnFills->endFrame(boxes);
         m_fillsStage = nullptr;
@@ -197,9 +226,13 @@ void SwfRenderer::drawStage(QPainter &p, const SwfTimelineInstance &root, const 
         drawList(p, root, m, SwfCxForm(), 0, false);
     else if (rootItem->visible) {
         p.save();
-        if (rootScroll)
+        const QRect unclipped = m_coverClip;
+        if (rootScroll) {
             clipToScrollWindow(p, *rootScroll, rootItem->matrix * m);
+            m_coverClip = QRect(); // the window's pixels are the painter's to work out
+        }
         drawList(p, root, m_rootMatrix * m, rootItem->cx, 0, false);
+        m_coverClip = unclipped;
         p.restore();
     }
     for (const SwfTimelineInstance *level : levels)
@@ -740,11 +773,32 @@ bool SwfRenderer::fillsAsRectangle(const QTransform &m, bool antialiased)
     return antialiased && (straight || quarterTurn) && affine;
 }
 
+bool SwfRenderer::coversExactly(const QPainter &p)
+{
+    const QPaintDevice *device = p.device();
+    if (!device || device->devType() != QInternal::Image)
+        return false;
+    const auto *image = static_cast<const QImage *>(device);
+    return image->format() == QImage::Format_ARGB32_Premultiplied && !p.hasClipping() && p.opacity() == 1
+           && p.compositionMode() == QPainter::CompositionMode_SourceOver
+           && p.deviceTransform().type() <= QTransform::TxScale;
+}
+
 void SwfRenderer::drawGeometry(QPainter &p, const SwfGeometry &g, const QTransform &m, const SwfCxForm &cx)
 {
     const double s = scaleOf(m);
     p.setWorldTransform(m);
     p.setPen(Qt::NoPen);
+    // Straight onto the stage picture under the clips of whole pixels
+    // alone: a solid fill of a convex outline of straight edges is filled
+    // by its exact cover of each pixel, which strays less from the outline
+    // than the painter's rasteriser and costs less than it.
+    const bool byCover = m_coverPicture && p.device() == m_coverPicture && m_clipsOver == 0
+                         && !m_coverClip.isEmpty() && p.opacity() == 1
+                         && p.compositionMode() == QPainter::CompositionMode_SourceOver
+                         && p.testRenderHint(QPainter::Antialiasing);
+    const QTransform toDevice = byCover ? p.deviceTransform() : QTransform();
+    SwfCoverageFill::Outline outline;
     // The transform the fills are drawn under (no painter here sets a view
     // of its own, so that is m).
     const bool asRectangles = fillsAsRectangle(p.viewTransformEnabled() ? p.combinedTransform() : m,
@@ -783,10 +837,14 @@ void SwfRenderer::drawGeometry(QPainter &p, const SwfGeometry &g, const QTransfo
             if (b.style() == Qt::NoBrush)
                 continue;
             p.setRenderHint(QPainter::SmoothPixmapTransform, m_high && smooth);
-            if (asRectangles && isRect)
+            if (asRectangles && isRect) {
                 p.fillRect(rect->rect, b);
-            else if (!(kept && b.style() == Qt::SolidPattern && kept->fill(p, path, m, b.color())))
+            } else if (byCover && b.style() == Qt::SolidPattern
+                       && SwfCoverageFill::convexOutline(path, toDevice, outline)) {
+                m_coverage.fill(*m_coverPicture, m_coverClip, outline, premultipliedOf(b.color()));
+            } else if (!(kept && b.style() == Qt::SolidPattern && kept->fill(p, path, m, b.color()))) {
                 p.fillPath(path, b);
+            }
         }
         for (int i = 1; i < layer.linePaths.size(); ++i) {
             const QPainterPath &path = layer.linePaths[i];

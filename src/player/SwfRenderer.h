@@ -1,6 +1,7 @@
 #pragma once
 // Draws a display list with QPainter: shapes, morphs, bitmaps, texts, sprites,
 // buttons, colour transforms, masks, blend modes and filters.
+#include "player/SwfCoverageFill.h"
 #include "player/SwfDisplayList.h"
 #include "player/SwfDrawnFills.h"
 
@@ -44,6 +45,12 @@ public:
     // turned, it strays further from the covered area than the path does,
     // and without antialiasing the two round half-covered pixels differently.
     static bool fillsAsRectangle(const QTransform &m, bool antialiased);
+    // Whether a frame drawn with p can fill solid convex outlines by exact
+    // cover: onto a premultiplied picture, under no clip, opacity or mode
+    // of the painter's own, with a transform that keeps rectangles square
+    // to the pixels. The stage and the boxes drawn again are then clips of
+    // whole device pixels whenever their corners land on pixel corners.
+    static bool coversExactly(const QPainter &p);
 
     // The pixels an edit text's box covers under m (not turned): its edges
     // snapped to the nearest pixel edges.
@@ -114,6 +121,14 @@ private:
     int m_clipsOver = 0;
     // The box drawn again, while one is.
     std::optional<QRect> m_box;
+    // While a frame is drawn onto a premultiplied picture that its painter
+    // does not clip beyond the stage and the boxes: the picture, and the
+    // device pixels those leave drawn (empty while another clip of unknown
+    // pixels, such as a scroll window's, cuts what is drawn). Solid convex
+    // fills straight onto it are filled by exact cover.
+    QImage *m_coverPicture = nullptr;
+    QRect m_coverClip;
+    SwfCoverageFill m_coverage;
     // The stage's transform to the device, and the root clip's own matrix.
     QTransform m_stageTransform, m_rootMatrix;
     // The device pixels a picture can cover: a text field's mask is worked

@@ -2,8 +2,9 @@
 // and filled by the painter's rectangle road where that is as faithful as
 // filling their path. The faithfulness of both roads is measured against the
 // exact area each pixel has of the rectangle.
-#include "TestSupport.h"
+#include "CoveredArea.h"
 #include "SwfBuilder.h"
+#include "TestSupport.h"
 
 #include "player/SwfMovie.h"
 #include "player/SwfRenderer.h"
@@ -40,45 +41,9 @@ constexpr Bound RectangleRoadBound{2, 1};
 constexpr Bound PathRoadBound{5, 3};
 // Where the rectangle road is taken it stays this close to the path road.
 constexpr int MostApartFromThePath = 8;
-
-using Outline = std::vector<QPointF>;
-
-// The part of a convex outline on one side of the line x = at (vertical)
-// or y = at.
-Outline cutBy(const Outline &in, bool vertical, double at, bool keepAbove)
-{
-    Outline out;
-    const auto value = [vertical](QPointF p) { return vertical ? p.x() : p.y(); };
-    const auto kept = [&](QPointF p) { return keepAbove ? value(p) >= at : value(p) <= at; };
-    for (std::size_t i = 0; i < in.size(); ++i) {
-        const QPointF a = in[i], b = in[(i + 1) % in.size()];
-        if (kept(a))
-            out.push_back(a);
-        if (kept(a) != kept(b))
-            out.push_back(a + (b - a) * ((at - value(a)) / (value(b) - value(a))));
-    }
-    return out;
-}
-
-double areaOf(const Outline &o)
-{
-    double twice = 0;
-    for (std::size_t i = 0; i < o.size(); ++i) {
-        const QPointF a = o[i], b = o[(i + 1) % o.size()];
-        twice += a.x() * b.y() - b.x() * a.y();
-    }
-    return std::abs(twice) / 2;
-}
-
-// The share of pixel (x, y) the outline covers, exactly.
-double coverage(const Outline &o, int x, int y)
-{
-    Outline in = cutBy(o, true, x, true);
-    in = cutBy(in, true, x + 1, false);
-    in = cutBy(in, false, y, true);
-    in = cutBy(in, false, y + 1, false);
-    return in.size() < 3 ? 0 : areaOf(in);
-}
+// A solid fill by exact cover parts from the path road by what the path
+// road strays.
+constexpr int MostApartByCover = 5;
 
 // White on transparent: a pixel's alpha is the cover the road gave it.
 QImage filled(bool asRectangle, const QRectF &r, const QTransform &t, bool antialiased)
@@ -466,20 +431,22 @@ TEST(SwfRectangleFill, ARectangleDrawsAsItsPathDoesWithEveryKindOfFill)
 {
     // The same rectangle twice: alone, and with a second one of the same fill
     // far off the stage (a path of two, which is always filled as a path).
-    // Where the rectangle road is taken the two stay within a few levels;
-    // elsewhere they are the same pixels. Clipped bitmaps draw on a road of
-    // their own and are not among them.
+    // Where the rectangle road is taken, or a solid one off it is filled by
+    // its exact cover, the two stay within a few levels; elsewhere they are
+    // the same pixels. Clipped bitmaps draw on a road of their own and are
+    // not among them.
     const QByteArray bitmap = twoByTwoBitmap(9);
     const struct {
         const char *name;
         QByteArray fill;
+        bool solid;
     } fills[] = {
-        {"solid", solidFill(Qt::red)},
-        {"translucent", solidFill(QColor(200, 30, 90, 120))},
-        {"linear gradient", gradientFill(0x10)},
-        {"radial gradient", gradientFill(0x12)},
-        {"bitmap repeated, smoothed", bitmapFill(0x40, 9, 130)},
-        {"bitmap repeated, hard", bitmapFill(0x42, 9, 130)},
+        {"solid", solidFill(Qt::red), true},
+        {"translucent", solidFill(QColor(200, 30, 90, 120)), true},
+        {"linear gradient", gradientFill(0x10), false},
+        {"radial gradient", gradientFill(0x12), false},
+        {"bitmap repeated, smoothed", bitmapFill(0x40, 9, 130), false},
+        {"bitmap repeated, hard", bitmapFill(0x42, 9, 130), false},
     };
     const double c30 = std::cos(M_PI / 6), s30 = std::sin(M_PI / 6);
     const struct {
@@ -510,6 +477,7 @@ TEST(SwfRectangleFill, ARectangleDrawsAsItsPathDoesWithEveryKindOfFill)
                 const QImage asRectangle = picture(aloneRecords), asPath = picture(withAnotherRecords);
                 const QTransform m(pl.sx, pl.r0, pl.r1, pl.sy, pl.tx, pl.ty);
                 const bool rectangleRoad = SwfRenderer::fillsAsRectangle(m, quality > 0);
+                const bool coverRoad = !rectangleRoad && quality > 0 && f.solid;
                 const QString what = QStringLiteral("%1, %2, quality %3").arg(f.name, pl.name).arg(quality);
                 SCOPED_TRACE(what.toStdString());
                 // The fill shows where the rectangle is.
@@ -517,6 +485,8 @@ TEST(SwfRectangleFill, ARectangleDrawsAsItsPathDoesWithEveryKindOfFill)
                 EXPECT_LT(pixel(asRectangle, int(middle.x()), int(middle.y())).lightness(), 200);
                 if (rectangleRoad)
                     EXPECT_LE(mostApart(asRectangle, asPath), MostApartFromThePath);
+                else if (coverRoad)
+                    EXPECT_LE(mostApart(asRectangle, asPath), MostApartByCover);
                 else
                     EXPECT_EQ(mostApart(asRectangle, asPath), 0);
                 // The roads round some edge pixels apart: at whole-pixel scale

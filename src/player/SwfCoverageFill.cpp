@@ -1,0 +1,357 @@
+#include "player/SwfCoverageFill.h"
+
+#include <QPainterPath>
+#include <QTransform>
+
+#include <algorithm>
+#include <cmath>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+#if defined(__GNUC__) && defined(__x86_64__)
+#include <immintrin.h>
+#endif
+
+namespace vantor {
+
+namespace {
+
+// Each channel of a premultiplied pixel times a / 255, rounded to the
+// nearest level.
+inline quint32 scaled(quint32 pixel, quint32 a)
+{
+    quint32 redBlue = (pixel & 0x00ff00ffu) * a + 0x00800080u;
+    redBlue = ((redBlue + ((redBlue >> 8) & 0x00ff00ffu)) >> 8) & 0x00ff00ffu;
+    quint32 alphaGreen = ((pixel >> 8) & 0x00ff00ffu) * a + 0x00800080u;
+    alphaGreen = (alphaGreen + ((alphaGreen >> 8) & 0x00ff00ffu)) & 0xff00ff00u;
+    return redBlue | alphaGreen;
+}
+
+#if defined(__SSE2__)
+// Each 16-bit lane times keep / 255, rounded as scaled() rounds: the lane
+// times 257 over 65536 is the lane plus its high byte, over 256.
+inline __m128i scaledLanes(__m128i lanes, __m128i keep)
+{
+    return _mm_mulhi_epu16(_mm_add_epi16(_mm_mullo_epi16(lanes, keep), _mm_set1_epi16(0x80)), _mm_set1_epi16(257));
+}
+#endif
+
+#if defined(__GNUC__) && defined(__x86_64__)
+#define VANTOR_COVER_AVX2 1
+// Eight pixels at a time where the processor has the wider lanes; how many
+// it blended.
+__attribute__((target("avx2"))) int blendEights(quint32 *line, int n, quint32 source, quint32 keep)
+{
+    const __m256i zero = _mm256_setzero_si256(), by = _mm256_set1_epi16(short(keep));
+    const __m256i half = _mm256_set1_epi16(0x80), round = _mm256_set1_epi16(257);
+    const __m256i over = _mm256_set1_epi32(int(source));
+    int i = 0;
+    for (; i + 8 <= n; i += 8) {
+        const __m256i below = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(line + i));
+        const __m256i low = _mm256_mulhi_epu16(
+            _mm256_add_epi16(_mm256_mullo_epi16(_mm256_unpacklo_epi8(below, zero), by), half), round);
+        const __m256i high = _mm256_mulhi_epu16(
+            _mm256_add_epi16(_mm256_mullo_epi16(_mm256_unpackhi_epi8(below, zero), by), half), round);
+        _mm256_storeu_si256(reinterpret_cast<__m256i *>(line + i),
+                            _mm256_add_epi8(_mm256_packus_epi16(low, high), over));
+    }
+    return i;
+}
+
+bool hasEights()
+{
+    static const bool has = [] {
+        __builtin_cpu_init();
+        return __builtin_cpu_supports("avx2") != 0;
+    }();
+    return has;
+}
+#endif
+
+// n pixels from line on: colour times a / 255 put over each by source over.
+void blendRun(quint32 *line, int n, quint32 colour, quint32 a)
+{
+    if (a == 0 || n <= 0)
+        return;
+    const quint32 source = a == 255 ? colour : scaled(colour, a);
+    const quint32 keep = 255 - qAlpha(source); // what is left of the pixel below
+    if (keep == 0) {
+        std::fill(line, line + n, source);
+        return;
+    }
+    int i = 0;
+#if defined(VANTOR_COVER_AVX2)
+    if (n >= 8 && hasEights())
+        i = blendEights(line, n, source, keep);
+#endif
+#if defined(__SSE2__)
+    // Four pixels at a time, each channel widened to 16 bits.
+    const __m128i zero = _mm_setzero_si128(), by = _mm_set1_epi16(short(keep));
+    const __m128i over = _mm_set1_epi32(int(source));
+    for (; i + 4 <= n; i += 4) {
+        const __m128i below = _mm_loadu_si128(reinterpret_cast<const __m128i *>(line + i));
+        const __m128i low = scaledLanes(_mm_unpacklo_epi8(below, zero), by);
+        const __m128i high = scaledLanes(_mm_unpackhi_epi8(below, zero), by);
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(line + i), _mm_add_epi8(_mm_packus_epi16(low, high), over));
+    }
+#endif
+    for (; i < n; ++i)
+        line[i] = source + scaled(line[i], keep);
+}
+
+// One pixel: colour times a / 255 put over it by source over.
+inline void blendOne(quint32 &pixel, quint32 colour, bool opaque, quint32 a)
+{
+    if (a == 0)
+        return;
+    if (a == 255 && opaque) {
+        pixel = colour;
+        return;
+    }
+    const quint32 source = a == 255 ? colour : scaled(colour, a);
+    pixel = source + scaled(pixel, 255 - qAlpha(source));
+}
+
+inline double cross(QPointF a, QPointF b)
+{
+    return a.x() * b.y() - a.y() * b.x();
+}
+
+// Whether the corners, repeats dropped, make a convex outline gone round
+// once, with some area. Dropped repeats include the closing corner.
+bool convex(SwfCoverageFill::Outline &corners)
+{
+    qsizetype n = 0;
+    for (qsizetype i = 0; i < corners.size(); ++i) {
+        const QPointF p = corners[i];
+        if (!std::isfinite(p.x()) || !std::isfinite(p.y()) || std::abs(p.x()) > SwfCoverageFill::FarthestCorner
+            || std::abs(p.y()) > SwfCoverageFill::FarthestCorner)
+            return false;
+        if (n > 0 && corners[n - 1] == p)
+            continue;
+        corners[n++] = p;
+    }
+    while (n > 1 && corners[n - 1] == corners[0])
+        --n;
+    corners.resize(n);
+    if (n < 3)
+        return false;
+    // Every corner turns the same way (or goes straight on), and the
+    // outline goes round once: its edges run down, then up, then down again
+    // no more than once each (a contour turning one way only but going
+    // round twice is a star, which turns from down to up twice).
+    int sign = 0, turnsOfHeight = 0, lastHeight = 0;
+    for (qsizetype i = 0; i < n; ++i) {
+        const QPointF in = corners[i] - corners[(i + n - 1) % n], out = corners[(i + 1) % n] - corners[i];
+        const double c = cross(in, out);
+        if (c == 0) {
+            if (QPointF::dotProduct(in, out) < 0)
+                return false; // turning straight back
+        } else {
+            const int s = c > 0 ? 1 : -1;
+            if (sign != 0 && s != sign)
+                return false;
+            sign = s;
+        }
+        const int height = out.y() > 0 ? 1 : out.y() < 0 ? -1 : 0;
+        if (height != 0) {
+            if (lastHeight != 0 && height != lastHeight)
+                ++turnsOfHeight;
+            lastHeight = height;
+        }
+    }
+    // Closing the round: from the last edge that runs up or down to the first.
+    for (qsizetype i = 0; i < n; ++i) {
+        const double dy = corners[(i + 1) % n].y() - corners[i].y();
+        if (dy != 0) {
+            if ((dy > 0 ? 1 : -1) != lastHeight)
+                ++turnsOfHeight;
+            break;
+        }
+    }
+    constexpr int OnceRound = 2;
+    return sign != 0 && turnsOfHeight == OnceRound;
+}
+
+} // namespace
+
+bool SwfCoverageFill::convexOutline(const QPainterPath &path, const QTransform &m, Outline &out)
+{
+    out.clear();
+    const int count = path.elementCount();
+    if (count < 4 || count > MaxCorners + 1 || !m.isAffine())
+        return false;
+    for (int i = 0; i < count; ++i) {
+        const QPainterPath::Element e = path.elementAt(i);
+        if (e.type != (i == 0 ? QPainterPath::MoveToElement : QPainterPath::LineToElement))
+            return false;
+        out.push_back(m.map(QPointF(e.x, e.y)));
+    }
+    return convex(out);
+}
+
+bool SwfCoverageFill::convexOutline(const QRectF &rect, const QTransform &m, Outline &out)
+{
+    out.clear();
+    if (!m.isAffine())
+        return false;
+    out.push_back(m.map(rect.topLeft()));
+    out.push_back(m.map(rect.topRight()));
+    out.push_back(m.map(rect.bottomRight()));
+    out.push_back(m.map(rect.bottomLeft()));
+    return convex(out);
+}
+
+Q_ALWAYS_INLINE void SwfCoverageFill::accumulate(const Edge &e, double a, double b, double dy, int width, Span &touched)
+{
+    if (a > b)
+        std::swap(a, b);
+    double *cells = m_cells.data();
+    // Left of the window the piece covers the whole of every cell in it:
+    // it counts as upright at the window's left edge.
+    if (b <= 0) {
+        cells[0] += dy;
+        touched = {0, 0};
+        return;
+    }
+    if (a < 0 || b > width) { // cut at the window's edges
+        const double dx = b - a;
+        if (a < 0) {
+            const double left = dy * (-a / dx);
+            cells[0] += left;
+            dy -= left;
+            a = 0;
+        }
+        if (b > width) {
+            dy -= dy * ((b - width) / (b - a));
+            b = width;
+        }
+    }
+    const int first = int(a);
+    int c = first;
+    if (b <= c + 1) { // within one column (an upright piece too)
+        const double mid = (a + b) * 0.5 - c;
+        cells[c] += dy * (1 - mid);
+        cells[c + 1] += dy * mid;
+    } else {
+        // The first and the last column take the share of the height the
+        // piece has in them; each whole column between takes the same
+        // share, half of it to its own cell and half to the next. The last
+        // takes what is left, so that the row's heights add up exactly.
+        const double perX = e.dyPerDx;
+        const double firstEnd = c + 1.0;
+        const double firstPiece = (firstEnd - a) * perX;
+        const double firstMid = (a + firstEnd) * 0.5 - c;
+        cells[c] += firstPiece * (1 - firstMid);
+        cells[c + 1] += firstPiece * firstMid;
+        // The column b falls in (the one before when b is on its left edge).
+        const int last = std::max(c + 1, int(std::ceil(b)) - 1);
+        const int whole = last - c - 1;
+        if (whole > 0) {
+            const double half = perX * 0.5;
+            cells[c + 1] += half;
+            for (int k = c + 2; k < last; ++k)
+                cells[k] += perX;
+            cells[last] += half;
+        }
+        const double lastPiece = dy - firstPiece - whole * perX;
+        const double lastMid = (b - last) * 0.5;
+        cells[last] += lastPiece * (1 - lastMid);
+        cells[last + 1] += lastPiece * lastMid;
+        c = last;
+    }
+    touched = {first, c + 1};
+}
+
+void SwfCoverageFill::fill(QImage &picture, const QRect &clip, const Outline &outline, QRgb premultiplied)
+{
+    const QRect area = clip & picture.rect();
+    if (area.isEmpty() || outline.size() < 3 || qAlpha(premultiplied) == 0)
+        return;
+    double left = outline[0].x(), right = left, top = outline[0].y(), bottom = top;
+    for (const QPointF &p : outline) {
+        left = std::min(left, p.x());
+        right = std::max(right, p.x());
+        top = std::min(top, p.y());
+        bottom = std::max(bottom, p.y());
+    }
+    // The window: the clip's columns from the outline's leftmost to its
+    // rightmost, the rows it spans.
+    const int x0 = std::max(area.left(), int(std::floor(left)));
+    const int x1 = std::min(area.right() + 1, int(std::ceil(right)));
+    const int y0 = std::max(area.top(), int(std::floor(top)));
+    const int y1 = std::min(area.bottom() + 1, int(std::ceil(bottom)));
+    if (x0 >= x1 || y0 >= y1)
+        return;
+    const int width = x1 - x0;
+    if (m_cells.size() < std::size_t(width) + 2)
+        m_cells.assign(std::size_t(width) + 2, 0.0);
+    m_edges.clear();
+    for (qsizetype i = 0; i < outline.size(); ++i) {
+        QPointF a = outline[i], b = outline[(i + 1) % outline.size()];
+        if (a.y() == b.y())
+            continue; // level: it cuts no area off to its right
+        const double dir = b.y() > a.y() ? 1 : -1;
+        if (dir < 0)
+            std::swap(a, b);
+        const double dxPerDy = (b.x() - a.x()) / (b.y() - a.y());
+        // The signed height an edge runs per unit across (unused upright).
+        const double dyPerDx = dxPerDy != 0 ? dir / std::abs(dxPerDy) : 0;
+        m_edges.push_back({a.x() - x0, a.y(), b.x() - x0, b.y(), dxPerDy, dyPerDx, dir});
+    }
+    m_touched.resize(m_edges.size());
+    const quint32 colour = premultiplied;
+    const bool opaque = qAlpha(colour) == 255;
+    // Written through the pixels the painter draws on: asking for them
+    // writable would copy a picture shared with another image, away from
+    // the painter.
+    uchar *const bits = const_cast<uchar *>(picture.constBits());
+    const qsizetype bytesPerLine = picture.bytesPerLine();
+    double *cells = m_cells.data();
+    Span *touched = m_touched.data();
+    const auto coverOf = [](double sum) { return quint32(std::min(1.0, std::abs(sum)) * 255 + 0.5); };
+    for (int y = y0; y < y1; ++y) {
+        int pieces = 0;
+        const double rowTop = y, rowBottom = y + 1.0;
+        for (const Edge &e : m_edges) {
+            if (e.yBottom <= rowTop || e.yTop >= rowBottom)
+                continue;
+            const double from = std::max(e.yTop, rowTop), to = std::min(e.yBottom, rowBottom);
+            const double xFrom = from == e.yTop ? e.xTop : e.xTop + (from - e.yTop) * e.dxPerDy;
+            const double xTo = to == e.yBottom ? e.xBottom : e.xTop + (to - e.yTop) * e.dxPerDy;
+            if (std::min(xFrom, xTo) >= width)
+                continue; // right of the window: it covers none of it
+            Span &t = touched[pieces++];
+            accumulate(e, xFrom, xTo, e.dir * (to - from), width, t);
+            for (Span *at = &t; at > touched && at[-1].first > at->first; --at) // in order along the row
+                std::swap(at[-1], at[0]);
+        }
+        if (pieces == 0)
+            continue;
+        quint32 *line = reinterpret_cast<quint32 *>(bits + y * bytesPerLine) + x0;
+        // Cell by cell where the edges left something; between those the
+        // cover stays as it is: the inside of the outline, the clear run
+        // between two of its parts, and past a right edge beyond the window.
+        double sum = 0;
+        int c = touched[0].first;
+        for (int i = 0; i < pieces;) {
+            const int from = touched[i].first;
+            int to = touched[i].last;
+            for (++i; i < pieces && touched[i].first <= to + 1; ++i)
+                to = std::max(to, touched[i].last);
+            if (from > c)
+                blendRun(line + c, std::min(from, width) - c, colour, coverOf(sum));
+            for (c = from; c <= to; ++c) {
+                sum += cells[c];
+                cells[c] = 0;
+                if (c < width)
+                    blendOne(line[c], colour, opaque, coverOf(sum));
+            }
+        }
+        if (c < width)
+            blendRun(line + c, width - c, colour, coverOf(sum));
+    }
+}
+
+} // namespace vantor
