@@ -236,3 +236,41 @@ TEST(LazyParts, TextRareSettingsAreClearedByRecordsWithoutThemAndFollowCopies)
     const clsPropertyText another(copy);
     EXPECT_EQ(another.DefineText(), QStringLiteral("changed"));
 }
+
+TEST(LazyParts, ButtonStateSymbolsFollowCopiesEitherWayAndTheHitAreaStaysTheButtonsOwn)
+{
+    clsPropertyButton empty;
+    EXPECT_EQ(empty.UpSymbol(), nullptr);
+    EXPECT_EQ(empty.HitTestIndex(), 0);
+    EXPECT_EQ(empty.AutoHitTestSymbol(), nullptr);
+
+    clsPropertyButton states;
+    const auto up = newSymbol(7), down = newSymbol(6);
+    up->setIndex(4);
+    down->setIndex(9);
+    states.setUpSymbol(up);
+    states.setDownSymbol(down);
+    EXPECT_EQ(states.UpSymbol(), up);
+    EXPECT_EQ(states.UpIndex(), 4);
+    EXPECT_EQ(states.DownIndex(), 9);
+    EXPECT_EQ(states.OverSymbol(), nullptr);
+
+    auto target = std::make_shared<clsPropertyButton>();
+    const auto hitArea = newSymbol(6);
+    target->setAutoHitTestSymbol(hitArea);
+    target->setOverSymbol(newSymbol(3));
+    SymbolDefinitionPtr t = target;
+    states.CopyTo(t);
+    EXPECT_EQ(target->UpSymbol(), up);
+    EXPECT_EQ(target->DownSymbol(), down);
+    EXPECT_EQ(target->OverSymbol(), nullptr);
+    EXPECT_EQ(target->AutoHitTestSymbol(), hitArea);
+    empty.CopyTo(t);
+    EXPECT_EQ(target->UpSymbol(), nullptr);
+    EXPECT_EQ(target->DownIndex(), 0);
+    EXPECT_EQ(target->AutoHitTestSymbol(), hitArea);
+    // Set back to none, the state reads as never set.
+    states.setUpSymbol(nullptr);
+    EXPECT_EQ(states.UpIndex(), 0);
+    EXPECT_EQ(states.DownSymbol(), down);
+}
