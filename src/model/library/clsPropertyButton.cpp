@@ -22,14 +22,16 @@ constexpr qint32 kStateMatrixCells = FileVersionCode(0, 5, 12);
 } // namespace
 
 // A library may hold a million buttons: the definition and its control
-// block keep to one pool slot of 144 bytes.
-static_assert(sizeof(clsPropertyButton) <= 128);
+// block keep to one pool slot of 72 bytes.
+static_assert(sizeof(clsPropertyButton) <= 56);
+
+const clsPropertyButton::Links clsPropertyButton::kNoLinks;
 
 QString clsPropertyButton::TypeText() const { return QStringLiteral("ﾎﾞﾀﾝ"); }
 
 const SymbolDefinition *clsPropertyButton::upDefinition() const
 {
-    const SymbolPtr up = AsSymbolData(m_up);
+    const SymbolPtr up = AsSymbolData(links().up);
     return up ? up->PropertyData() : nullptr;
 }
 
@@ -81,14 +83,14 @@ void clsPropertyButton::SetNewHitRect()
     vector->setWidth(w);
     vector->setHeight(h);
     vector->setInVector(rect.inVector());
-    m_autoHit = symbol;
+    putLink(&Links::autoHit, symbol);
 }
 
 bool clsPropertyButton::CkHasLoop(QString &path, qint32 level, const LayerCollection *target, LoopWalk *walk) const
 {
     if (!target)
         path.clear();
-    for (const auto &state : {m_up, m_over, m_down, m_hit}) {
+    for (const auto &state : {links().up, links().over, links().down, links().hit}) {
         const SymbolPtr symbol = AsSymbolData(state);
         if (!symbol || symbol->eType() != SymbolTypeCode::Sprite)
             continue;
@@ -148,10 +150,10 @@ void clsPropertyButton::CopyTo(std::shared_ptr<SymbolDefinition> &target) const
     ModelRevision::Step();
     auto t = CopyTarget<clsPropertyButton>(target);
     t->m_name = m_name;
-    t->m_hit = m_hit;
-    t->m_down = m_down;
-    t->m_over = m_over;
-    t->m_up = m_up;
+    t->putLink(&Links::hit, links().hit);
+    t->putLink(&Links::down, links().down);
+    t->putLink(&Links::over, links().over);
+    t->putLink(&Links::up, links().up);
     t->m_autoHitTest = m_autoHitTest;
     CopyMatrix(*t, &States::down);
     CopyMatrix(*t, &States::over);

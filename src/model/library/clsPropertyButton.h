@@ -12,6 +12,8 @@
 #include "model/library/clsSymbolData.h"
 #include "model/timeline/SymbolTypeCode.h"
 
+#include <memory>
+
 namespace vantor {
 
 struct LoopWalk;
@@ -27,10 +29,10 @@ public:
     bool HasSize() const override { return true; }
     qint32 Width() const override;
     qint32 height() const override;
-    qint32 UpIndex() const { return indexOf(m_up); }
-    qint32 DownIndex() const { return indexOf(m_down); }
-    qint32 OverIndex() const { return indexOf(m_over); }
-    qint32 HitTestIndex() const { return indexOf(m_hit); }
+    qint32 UpIndex() const { return indexOf(links().up); }
+    qint32 DownIndex() const { return indexOf(links().down); }
+    qint32 OverIndex() const { return indexOf(links().over); }
+    qint32 HitTestIndex() const { return indexOf(links().hit); }
     // The state symbols' character IDs in the movie being written.
     qint32 UpID() const { return m_states ? m_states->upId : 0; }
     void setUpID(qint32 v) { ModelRevision::Step(); states().upId = v; }
@@ -40,16 +42,16 @@ public:
     void setOverID(qint32 v) { ModelRevision::Step(); states().overId = v; }
     qint32 HitTestID() const { return m_states ? m_states->hitId : 0; }
     void setHitTestID(qint32 v) { ModelRevision::Step(); states().hitId = v; }
-    std::shared_ptr<TimelineSymbol> UpSymbol() const override { return m_up; }
-    void setUpSymbol(const std::shared_ptr<TimelineSymbol> &v) { ModelRevision::Step(); m_up = v; }
-    const std::shared_ptr<TimelineSymbol> &DownSymbol() const { return m_down; }
-    void setDownSymbol(const std::shared_ptr<TimelineSymbol> &v) { ModelRevision::Step(); m_down = v; }
-    const std::shared_ptr<TimelineSymbol> &OverSymbol() const { return m_over; }
-    void setOverSymbol(const std::shared_ptr<TimelineSymbol> &v) { ModelRevision::Step(); m_over = v; }
-    const std::shared_ptr<TimelineSymbol> &HitTestSymbol() const { return m_hit; }
-    void setHitTestSymbol(const std::shared_ptr<TimelineSymbol> &v) { ModelRevision::Step(); m_hit = v; }
-    const SymbolPtr &AutoHitTestSymbol() const { return m_autoHit; }
-    void setAutoHitTestSymbol(const SymbolPtr &v) { ModelRevision::Step(); m_autoHit = v; }
+    std::shared_ptr<TimelineSymbol> UpSymbol() const override { return links().up; }
+    void setUpSymbol(const std::shared_ptr<TimelineSymbol> &v) { ModelRevision::Step(); putLink(&Links::up, v); }
+    const std::shared_ptr<TimelineSymbol> &DownSymbol() const { return links().down; }
+    void setDownSymbol(const std::shared_ptr<TimelineSymbol> &v) { ModelRevision::Step(); putLink(&Links::down, v); }
+    const std::shared_ptr<TimelineSymbol> &OverSymbol() const { return links().over; }
+    void setOverSymbol(const std::shared_ptr<TimelineSymbol> &v) { ModelRevision::Step(); putLink(&Links::over, v); }
+    const std::shared_ptr<TimelineSymbol> &HitTestSymbol() const { return links().hit; }
+    void setHitTestSymbol(const std::shared_ptr<TimelineSymbol> &v) { ModelRevision::Step(); putLink(&Links::hit, v); }
+    const SymbolPtr &AutoHitTestSymbol() const { return links().autoHit; }
+    void setAutoHitTestSymbol(const SymbolPtr &v) { ModelRevision::Step(); putLink(&Links::autoHit, v); }
     // Makes AutoHitTestSymbol a new vector symbol (outside the library) of
     // one filled rectangle the up symbol's size, in twips, measured from a
     // sprite's base point. Nothing without an up symbol.
@@ -105,9 +107,26 @@ private:
     void LoadMatrix(clsCSV &csv, MatrixSlot which);
     void SaveMatrix(clsCSV &csv, MatrixSlot which) const;
 
+    // The state symbols and the made hit area, made when one is set: a
+    // library may hold very many buttons without any.
+    struct Links {
+        std::shared_ptr<TimelineSymbol> up, down, over, hit;
+        SymbolPtr autoHit;
+    };
+    static const Links kNoLinks;
+    const Links &links() const { return m_links ? *m_links : kNoLinks; }
+    template <class T> void putLink(T Links::*member, const T &v)
+    {
+        if (!m_links) {
+            if (!v)
+                return;
+            m_links = std::make_unique<Links>();
+        }
+        (*m_links).*member = v;
+    }
+
     CompactName m_name;
-    std::shared_ptr<TimelineSymbol> m_up, m_down, m_over, m_hit;
-    SymbolPtr m_autoHit;
+    std::unique_ptr<Links> m_links;
     mutable std::unique_ptr<States> m_states;
     Scale9Setting m_scale9;
     bool m_autoHitTest = false;

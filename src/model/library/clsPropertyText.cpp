@@ -54,6 +54,12 @@ private:
 
 } // namespace
 
+// A definition of the pool's largest block size at most (a text and its
+// control block); the rare members keep it there.
+static_assert(sizeof(clsPropertyText) <= 160);
+
+const clsPropertyText::Rare clsPropertyText::kNoRare;
+
 clsPropertyText::clsPropertyText() : m_fontName(GetDefaultFont()) {}
 
 clsPropertyText::clsPropertyText(ForRecord) {}
@@ -140,8 +146,8 @@ void clsPropertyText::setTextIndexes(const std::vector<qint32> &v)
         work().textIndexes = v;
 }
 
-qint32 clsPropertyText::FitShapeIndex() const { return m_fitShape ? m_fitShape->Index() : 0; }
-qint32 clsPropertyText::FitShapeID() const { return m_fitShape ? m_fitShape->ID() : 0; }
+qint32 clsPropertyText::FitShapeIndex() const { return FitShapeSymbol() ? FitShapeSymbol()->Index() : 0; }
+qint32 clsPropertyText::FitShapeID() const { return FitShapeSymbol() ? FitShapeSymbol()->ID() : 0; }
 
 void clsPropertyText::CopyTo(std::shared_ptr<SymbolDefinition> &target) const
 {
@@ -171,7 +177,7 @@ void clsPropertyText::CopyTo(std::shared_ptr<SymbolDefinition> &target) const
     t->m_border = m_border;
     t->m_password = m_password;
     t->m_html = m_html;
-    t->m_fitShape = m_fitShape;
+    t->putRare(&Rare::fitShape, FitShapeSymbol());
     t->m_fitScaleX = m_fitScaleX;
     t->m_fitScaleY = m_fitScaleY;
     t->m_fitAngle = m_fitAngle;
@@ -185,7 +191,7 @@ void clsPropertyText::Save(clsCSV &csv) const
     using namespace record;
     settleSize();
     put(csv, m_initialText);
-    put(csv, m_defineText);
+    put(csv, DefineText());
     put(csv, m_fontName);
     putInt(csv, m_width);
     putInt(csv, m_height);
@@ -208,7 +214,7 @@ void clsPropertyText::Save(clsCSV &csv) const
         putBool(csv, m_border);
         putBool(csv, m_password);
         putBool(csv, m_html);
-        put(csv, m_variableName);
+        put(csv, VariableName());
     }
     putBool(csv, m_flashType);
     putInt(csv, m_thickness);
@@ -228,7 +234,7 @@ void clsPropertyText::Load(clsCSV &csv)
     settleSize();
     thread_local RepeatedCell initialText, fontName;
     m_initialText = initialText.take(csv);
-    m_defineText = librarycells::take(csv);
+    putRare(&Rare::defineText, librarycells::take(csv));
     m_fontName = fontName.take(csv);
     // The numbers and flags in turn, each run through one reader.
     {
@@ -257,7 +263,7 @@ void clsPropertyText::Load(clsCSV &csv)
         }
     }
     if (m_dynamic)
-        m_variableName = librarycells::take(csv);
+        putRare(&Rare::variableName, librarycells::take(csv));
     CsvCellReader cells(csv);
     if (!cells.atEmpty()) {
         m_flashType = cells.boolean();

@@ -42,12 +42,12 @@ public:
     qint32 eType() const override { return SymbolTypeCode::Text; }
     QString TypeText() const override;
 
-    const QString &FontMap() const { return m_fontMap; }
-    void setFontMap(const QString &v) { change(m_fontMap, v); }
+    const QString &FontMap() const { return rareValue(&Rare::fontMap); }
+    void setFontMap(const QString &v) { changeRare(&Rare::fontMap, v); }
     const QString &InitialText() const { return m_initialText; }
     void setInitialText(const QString &v) { change(m_initialText, v); }
-    const QString &DefineText() const { return m_defineText; }
-    void setDefineText(const QString &v) { change(m_defineText, v); }
+    const QString &DefineText() const { return rareValue(&Rare::defineText); }
+    void setDefineText(const QString &v) { changeRare(&Rare::defineText, v); }
     QString FontName() const override { return m_fontName; }
     void setFontName(const QString &v) { change(m_fontName, v); }
     qint32 FontSize() const { return m_fontSize; }
@@ -94,8 +94,8 @@ public:
     void setblAutoSize(bool v) { change(m_autoSize, v); }
     bool blDynamic() const override { return m_dynamic; }
     void setblDynamic(bool v) { change(m_dynamic, v); }
-    const QString &VariableName() const { return m_variableName; }
-    void setVariableName(const QString &v) { change(m_variableName, v); }
+    const QString &VariableName() const { return rareValue(&Rare::variableName); }
+    void setVariableName(const QString &v) { changeRare(&Rare::variableName, v); }
     bool blInput() const { return m_input; }
     void setblInput(bool v) { change(m_input, v); }
     bool blSelect() const { return m_select; }
@@ -118,8 +118,8 @@ public:
     // The fit-to-shape vector symbol's Index and ID, 0 without one.
     qint32 FitShapeIndex() const;
     qint32 FitShapeID() const;
-    const std::shared_ptr<TimelineSymbol> &FitShapeSymbol() const { return m_fitShape; }
-    void setFitShapeSymbol(const std::shared_ptr<TimelineSymbol> &v) { change(m_fitShape, v); }
+    const std::shared_ptr<TimelineSymbol> &FitShapeSymbol() const { return rareValue(&Rare::fitShape); }
+    void setFitShapeSymbol(const std::shared_ptr<TimelineSymbol> &v) { changeRare(&Rare::fitShape, v); }
     float FitShapeScaleX() const { return m_fitScaleX; }
     void setFitShapeScaleX(float v) { change(m_fitScaleX, v); }
     float FitShapeScaleY() const { return m_fitScaleY; }
@@ -174,6 +174,60 @@ private:
         field = std::forward<V>(value);
     }
 
+    // What few texts have (a define text, a variable name, a font map, a
+    // shape to lie along), made when one of them is set to other than none:
+    // a library may hold very many texts, and each text's definition is
+    // then a smaller block of its pool.
+    struct Rare {
+        QString defineText;
+        QString variableName;
+        QString fontMap;
+        std::shared_ptr<TimelineSymbol> fitShape;
+    };
+    static const Rare kNoRare;
+    // A copy of a text has rare members of its own, as it has every other.
+    class RareMembers {
+    public:
+        RareMembers() = default;
+        RareMembers(const RareMembers &other) : m_rare(copied(other)) {}
+        RareMembers &operator=(const RareMembers &other)
+        {
+            if (this != &other)
+                m_rare = copied(other);
+            return *this;
+        }
+        RareMembers(RareMembers &&) noexcept = default;
+        RareMembers &operator=(RareMembers &&) noexcept = default;
+        explicit operator bool() const { return m_rare != nullptr; }
+        Rare &operator*() const { return *m_rare; }
+        void make() { m_rare = std::make_unique<Rare>(); }
+
+    private:
+        static std::unique_ptr<Rare> copied(const RareMembers &other)
+        {
+            return other.m_rare ? std::make_unique<Rare>(*other.m_rare) : nullptr;
+        }
+        std::unique_ptr<Rare> m_rare;
+    };
+    RareMembers m_rare;
+    template <class T> const T &rareValue(T Rare::*member) const { return (m_rare ? *m_rare : kNoRare).*member; }
+    // The member set, made only for a value other than none.
+    template <class T> void putRare(T Rare::*member, const T &value)
+    {
+        if (!m_rare) {
+            if (value == kNoRare.*member)
+                return;
+            m_rare.make();
+        }
+        (*m_rare).*member = value;
+    }
+    template <class T> void changeRare(T Rare::*member, const T &value)
+    {
+        settleSize();
+        ModelRevision::Step();
+        putRare(member, value);
+    }
+
     // What only the movie writers make (the outlines and the letters'
     // sprite), made when set: a library may hold very many texts. Copies
     // of a text share it until one of them sets it.
@@ -185,11 +239,7 @@ private:
     Work &work();
 
     QString m_initialText;
-    QString m_defineText;
     QString m_fontName;
-    QString m_variableName;
-    QString m_fontMap;
-    std::shared_ptr<TimelineSymbol> m_fitShape;
     mutable std::shared_ptr<const TextSizer> m_sizer;
     std::shared_ptr<Work> m_work;
     qint32 m_fontSize = 0;

@@ -28,6 +28,7 @@
 #include <QFontMetricsF>
 #include <QGuiApplication>
 
+#include <cstring>
 #include <typeinfo>
 #include <utility>
 #include <vector>
@@ -427,11 +428,15 @@ qint32 takeSymbolType(clsCSV &csv)
     // A library's symbols mostly come in runs of one type: the type read
     // last is tried first.
     thread_local std::size_t last = 0;
+    // (compared here: the bytes are a few, and a library compares them once a record)
+    const auto is = [](QByteArrayView bytes, const QByteArray &text) {
+        return bytes.size() == text.size() && std::memcmp(bytes.data(), text.constData(), std::size_t(text.size())) == 0;
+    };
     QByteArrayView bytes;
     if (csv.FieldBytes(bytes) && !encoded.empty()) {
-        if (last >= encoded.size() || bytes != encoded[last].first) {
+        if (last >= encoded.size() || !is(bytes, encoded[last].first)) {
             last = 0;
-            while (last < encoded.size() && bytes != encoded[last].first)
+            while (last < encoded.size() && !is(bytes, encoded[last].first))
                 ++last;
         }
         if (last < encoded.size()) {

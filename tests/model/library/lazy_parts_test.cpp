@@ -1,5 +1,5 @@
 // The parts of a definition made only when first used (state transforms,
-// 9-slice settings, picture lists, layer collections, a symbol's rare texts)
+// 9-slice settings, picture lists, layer collections, a symbol's rare texts, a text's rare settings)
 // keep the accessors' contracts: what is asked for is there, stays the same
 // object, and records and copies read as though it had always been made.
 #include "LibraryRecord.h"
@@ -8,6 +8,7 @@
 #include "model/library/clsPropertyButton.h"
 #include "model/library/clsPropertyKoma.h"
 #include "model/library/clsPropertySprite.h"
+#include "model/library/clsPropertyText.h"
 #include "model/timeline/clsLayer.h"
 
 #include <gtest/gtest.h>
@@ -173,4 +174,103 @@ TEST(LazyParts, NineSliceSettingsAreTheSpritesOwnInEveryCopy)
     EXPECT_EQ(target->Scale9Rect(), (RECT{10, 20, 30, 40}));
     EXPECT_EQ(savedDefinition(*target), QStringLiteral(",0,0,0,0,True,10,30,20,40"));
     EXPECT_EQ(savedDefinition(sprite), QStringLiteral(",0,0,0,0,False,0,0,0,0"));
+}
+
+TEST(LazyParts, TextRareSettingsAreClearedByRecordsWithoutThemAndFollowCopies)
+{
+    clsPropertyText plain;
+    plain.setInitialText(QStringLiteral("Hi"));
+    const QString plainRow = savedDefinition(plain);
+    clsPropertyText rich;
+    rich.setInitialText(QStringLiteral("Hi"));
+    rich.setDefineText(QStringLiteral("0123"));
+    rich.setblDynamic(true);
+    rich.setVariableName(QStringLiteral("score"));
+    rich.setFontMap(QStringLiteral("map"));
+    const auto shape = newSymbol(6);
+    rich.setFitShapeSymbol(shape);
+    const QString richRow = savedDefinition(rich);
+
+    // A text without them reads a record with them, and back again.
+    auto t = loadedDefinition<clsPropertyText>(plainRow);
+    EXPECT_TRUE(t->DefineText().isEmpty());
+    EXPECT_TRUE(t->VariableName().isEmpty());
+    EXPECT_EQ(t->FitShapeSymbol(), nullptr);
+    {
+        clsCSV csv = tableOf({richRow});
+        t->Load(csv);
+    }
+    EXPECT_EQ(t->DefineText(), QStringLiteral("0123"));
+    EXPECT_EQ(t->VariableName(), QStringLiteral("score"));
+    EXPECT_EQ(savedDefinition(*t), richRow);
+    {
+        clsCSV csv = tableOf({plainRow});
+        t->Load(csv);
+    }
+    EXPECT_TRUE(t->DefineText().isEmpty());
+    EXPECT_FALSE(t->blDynamic());
+    EXPECT_EQ(savedDefinition(*t), plainRow);
+
+    // A copy carries the shape either way and keeps the target's own texts.
+    auto target = std::make_shared<clsPropertyText>();
+    target->setDefineText(QStringLiteral("own"));
+    SymbolDefinitionPtr asDefinition = target;
+    rich.CopyTo(asDefinition);
+    EXPECT_EQ(target->FitShapeSymbol(), shape);
+    EXPECT_EQ(target->FitShapeIndex(), shape->Index());
+    EXPECT_EQ(target->DefineText(), QStringLiteral("own"));
+    EXPECT_TRUE(target->FontMap().isEmpty());
+    plain.CopyTo(asDefinition);
+    EXPECT_EQ(target->FitShapeSymbol(), nullptr);
+    EXPECT_EQ(target->FitShapeIndex(), 0);
+    EXPECT_EQ(target->DefineText(), QStringLiteral("own"));
+    EXPECT_EQ(rich.FontMap(), QStringLiteral("map"));
+
+    // A text copied whole has rare settings of its own.
+    clsPropertyText copy;
+    copy = rich;
+    EXPECT_EQ(copy.DefineText(), QStringLiteral("0123"));
+    EXPECT_EQ(copy.FitShapeSymbol(), shape);
+    copy.setDefineText(QStringLiteral("changed"));
+    EXPECT_EQ(rich.DefineText(), QStringLiteral("0123"));
+    const clsPropertyText another(copy);
+    EXPECT_EQ(another.DefineText(), QStringLiteral("changed"));
+}
+
+TEST(LazyParts, ButtonStateSymbolsFollowCopiesEitherWayAndTheHitAreaStaysTheButtonsOwn)
+{
+    clsPropertyButton empty;
+    EXPECT_EQ(empty.UpSymbol(), nullptr);
+    EXPECT_EQ(empty.HitTestIndex(), 0);
+    EXPECT_EQ(empty.AutoHitTestSymbol(), nullptr);
+
+    clsPropertyButton states;
+    const auto up = newSymbol(7), down = newSymbol(6);
+    up->setIndex(4);
+    down->setIndex(9);
+    states.setUpSymbol(up);
+    states.setDownSymbol(down);
+    EXPECT_EQ(states.UpSymbol(), up);
+    EXPECT_EQ(states.UpIndex(), 4);
+    EXPECT_EQ(states.DownIndex(), 9);
+    EXPECT_EQ(states.OverSymbol(), nullptr);
+
+    auto target = std::make_shared<clsPropertyButton>();
+    const auto hitArea = newSymbol(6);
+    target->setAutoHitTestSymbol(hitArea);
+    target->setOverSymbol(newSymbol(3));
+    SymbolDefinitionPtr t = target;
+    states.CopyTo(t);
+    EXPECT_EQ(target->UpSymbol(), up);
+    EXPECT_EQ(target->DownSymbol(), down);
+    EXPECT_EQ(target->OverSymbol(), nullptr);
+    EXPECT_EQ(target->AutoHitTestSymbol(), hitArea);
+    empty.CopyTo(t);
+    EXPECT_EQ(target->UpSymbol(), nullptr);
+    EXPECT_EQ(target->DownIndex(), 0);
+    EXPECT_EQ(target->AutoHitTestSymbol(), hitArea);
+    // Set back to none, the state reads as never set.
+    states.setUpSymbol(nullptr);
+    EXPECT_EQ(states.UpIndex(), 0);
+    EXPECT_EQ(states.DownSymbol(), down);
 }
