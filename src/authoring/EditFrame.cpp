@@ -83,6 +83,12 @@ qint32 vectorDepthStep(const clsLayer &layer, qint32 depthCount)
     return layer.DepthCnt(true);
 }
 
+// The control tags of the canvas movie's frame.
+std::size_t controlTagCount(const clsSWFAdmin &movie)
+{
+    return movie.FrameCount() >= 1 ? movie.Frame(1).colControlTag.size() : 0;
+}
+
 std::shared_ptr<clsObjVector> vectorOf(const clsLayer &layer, qint32 k)
 {
     const auto span = layer.Object(k);
@@ -108,8 +114,16 @@ std::shared_ptr<clsSWFTagPlaceObject> MakeEditFrame(clsSWFAdmin &target, const L
                                                     qint32 currentLayer, qint32 frame, clsSWFAdmin * /*held*/,
                                                     const POINT &origin,
                                                     std::shared_ptr<PlaceObjectCollection> &others,
-                                                    qint32 firstLayer, qint32 lastLayer, ProgressDisplay *progress)
+                                                    qint32 firstLayer, qint32 lastLayer, ProgressDisplay *progress,
+                                                    EditFrameDefinitions::Names *names)
 {
+    using Way = EditFrameDefinitions::Way;
+    // Whether the compile goes on: a compile of the placements alone stops
+    // at a name the kept definitions were not made for.
+    const auto named = [names](qint32 layer, const SymbolPtr &symbol, Way way) {
+        return !names || names->Name(layer, symbol.get(), way);
+    };
+    const auto boundToFrame = [names] { return !names || names->BindToFrame(); };
     others = std::make_shared<PlaceObjectCollection>();
     std::shared_ptr<clsSWFTagPlaceObject> result;
     qint32 depth = kTopDepth;
@@ -170,6 +184,10 @@ std::shared_ptr<clsSWFTagPlaceObject> MakeEditFrame(clsSWFAdmin &target, const L
             continue;
         }
         qint32 type = symbol->eType();
+        // A video's frame, an empty movie's stand-in and a movie beside
+        // the canvas are defined for this frame alone.
+        if ((SymbolTypeCode::IsMovie(type) || type == SymbolTypeCode::LinkSymbol) && !boundToFrame())
+            return nullptr;
 
         if (SymbolTypeCode::IsMovie(type) && TargetSWFVersion() < 6) {
             MsgBox(QStringLiteral("SWF") + QString::number(TargetSWFVersion()) +
@@ -195,15 +213,21 @@ std::shared_ptr<clsSWFTagPlaceObject> MakeEditFrame(clsSWFAdmin &target, const L
         switch (type) {
         case SymbolTypeCode::Vector:
             if (buttonUp) {
+                if (!named(i, symbol, Way::ButtonState))
+                    return nullptr;
                 id = GetSymbolDefineID(target, nullptr, symbol, 1);
             } else if (vectorLayer) {
                 id = target.DefineID + 1;
                 vectorDefined = false;
             } else {
+                if (!named(i, symbol, Way::Symbol))
+                    return nullptr;
                 id = GetSymbolDefineID(target, layer.get(), symbol, 1) + 1 - depthCount;
             }
             break;
         case SymbolTypeCode::Sprite:
+            if (!named(i, symbol, Way::Sprite))
+                return nullptr;
             id = symbol->DefineID();
             if (id == 0) {
                 auto sprite = symbol->PropertyAs<clsPropertySprite>();
@@ -237,6 +261,8 @@ std::shared_ptr<clsSWFTagPlaceObject> MakeEditFrame(clsSWFAdmin &target, const L
             type = symbol->eTypeEx();
             break;
         default:
+            if (!named(i, symbol, Way::Symbol))
+                return nullptr;
             id = GetSymbolDefineID(target, layer.get(), symbol, 1);
             break;
         }
@@ -248,8 +274,13 @@ std::shared_ptr<clsSWFTagPlaceObject> MakeEditFrame(clsSWFAdmin &target, const L
         if (type == SymbolTypeCode::Movie)
             placement->setRatio(videoFrame);
         const auto prop = vectorLayer ? symbol->PropertyAs<clsPropertyVector>() : nullptr;
+        bool halted = false;
         const auto defineVector = [&] {
             if (!vectorDefined) {
+                if (!named(i, symbol, Way::LayerShape)) {
+                    halted = true;
+                    return;
+                }
                 placement->PlaceID = GetSymbolDefineID(target, layer.get(), symbol, 1) + 1 - depthCount;
                 vectorDefined = true;
             }
@@ -257,6 +288,12 @@ std::shared_ptr<clsSWFTagPlaceObject> MakeEditFrame(clsSWFAdmin &target, const L
         const auto instance = [&](const clsObjVector *a, const clsObjVector *b) {
             if (!a) {
                 defineVector();
+                return;
+            }
+            // The shape distorted onto the corners is defined for this
+            // frame's spans alone.
+            if (!boundToFrame()) {
+                halted = true;
                 return;
             }
             depthCount = placement->ClippingDepth;
@@ -284,8 +321,13 @@ std::shared_ptr<clsSWFTagPlaceObject> MakeEditFrame(clsSWFAdmin &target, const L
                 else
                     defineVector();
             }
+            if (halted || (vectorLayer && !vectorDefined && !boundToFrame()))
+                return nullptr;
             placement->PlaceCnt = depthCount;
+            const std::size_t before = controlTagCount(target);
             target.AddPlaceObj(1, placement);
+            if (names)
+                names->Filed(controlTagCount(target) - before);
         } else {
             const auto next = layer->Object(k + 1);
             auto end = SetPlaceObjectElement(0, depth, *next->Element(), origin, element.get());
@@ -296,14 +338,19 @@ std::shared_ptr<clsSWFTagPlaceObject> MakeEditFrame(clsSWFAdmin &target, const L
                 else
                     defineVector();
             }
+            if (halted || (vectorLayer && !vectorDefined && !boundToFrame()))
+                return nullptr;
             placement->PlaceCnt = depthCount;
             PathTable path;
             BuildTweenPath(path, *element, GetObjElementPoint(*next->Element()), origin);
             const qint32 easing = element->blCustomEdging() ? kCustomEasing : element->Edging();
             std::vector<qint32> table;
             qint32 index = 0;
+            const std::size_t before = controlTagCount(target);
             target.AddTweenPlaceObjects(span->StartFrame(), span->DispCount(), placement, *end, path, easing,
                                         symbol.get(), table, element.get(), frame, index);
+            if (names)
+                names->Filed(controlTagCount(target) - before);
         }
 
         if (i == currentLayer) {

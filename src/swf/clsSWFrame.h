@@ -30,6 +30,12 @@ public:
     // The block replaces any earlier one; blFirst tells whether there was none.
     void AddTagSoundBlock(SWFTagPtr block, bool &blFirst);
     void AddColInitAction(const std::vector<std::shared_ptr<clsSWFTagDoAction>> &actions);
+    // The placements and every other control tag go; the definitions stay.
+    void ClearControlTags()
+    {
+        colControlTag.clear();
+        m_controlOrder.clear();
+    }
     // runs: the movie's tween runs, those stepping in this frame in filing
     // order; each writes its step among the control tags where it was filed.
     void Save(mdlSWFTag &out, SWFTweenRuns &runs);

@@ -1,0 +1,111 @@
+#include "authoring/EditFrameDefinitions.h"
+
+#include "model/timeline/ModelRevision.h"
+#include "swf/mdlSWFTag.h"
+
+namespace vantor {
+
+bool EditFrameDefinitions::Names::Name(qint32 layer, const void *symbol, Way way)
+{
+    if (m_stopped)
+        return false;
+    const Entry entry{layer, symbol, way};
+    if (m_expected) {
+        // Another name, or one more, would define what the kept
+        // definitions were not made with.
+        if (m_met >= m_expected->m_names.size() || !(m_expected->m_names[m_met] == entry)) {
+            m_stopped = true;
+            return false;
+        }
+        ++m_met;
+        return true;
+    }
+    m_names.push_back(entry);
+    return true;
+}
+
+bool EditFrameDefinitions::Names::BindToFrame()
+{
+    m_frameBound = true;
+    if (m_expected)
+        m_stopped = true;
+    return !m_stopped;
+}
+
+EditFrameDefinitions::Shape EditFrameDefinitions::shapeOf(const clsSWFAdmin &movie)
+{
+    Shape shape;
+    shape.defineID = movie.DefineID;
+    shape.defines = movie.colDefineObj() ? movie.colDefineObj()->Count() : 0;
+    shape.frames = movie.FrameCount();
+    if (shape.frames >= 1)
+        shape.frameDefines = movie.Frame(1).colDefineTag.size();
+    return shape;
+}
+
+std::vector<int> EditFrameDefinitions::fontFramesOf(const clsSWFAdmin &movie)
+{
+    std::vector<int> frames;
+    if (const SWFFontSource *fonts = movie.FontAdmin.get())
+        for (int i = 1; i <= fonts->FontCount(); ++i)
+            frames.push_back(fonts->AuthorFrame(i));
+    return frames;
+}
+
+bool EditFrameDefinitions::Stand(const clsSWFAdmin &movie, const Settings &settings) const
+{
+    if (!m_kept || ModelRevision::Current() != m_revision || !(settings == m_settings))
+        return false;
+    if (TargetSWFVersion() != m_targetVersion || movie.Ver != m_movieVersion)
+        return false;
+    // The movie's characters are still the ones kept (a movie made anew,
+    // or defined into since, has others).
+    const auto defines = m_defines.lock();
+    if (!defines || defines != movie.colDefineObj() || !(shapeOf(movie) == m_shape))
+        return false;
+    // The fonts are shared with every other compile of the project, which
+    // sets again the frames they are first used in.
+    return movie.FontAdmin.get() == m_fonts && fontFramesOf(movie) == m_fontFrames;
+}
+
+bool EditFrameDefinitions::Served(const clsSWFAdmin &movie, const Names &names) const
+{
+    if (!m_kept || !names.AllMet() || names.FrameBound() || !(shapeOf(movie) == m_shape))
+        return false;
+    // Nothing but the placements was filed among the control tags.
+    return m_shape.frames == 1 && movie.Frame(1).colControlTag.size() == names.FiledCount();
+}
+
+void EditFrameDefinitions::Remember(const clsSWFAdmin &movie, const Settings &settings, Names names)
+{
+    Forget();
+    const Shape shape = shapeOf(movie);
+    if (names.FrameBound() || shape.frames != 1 ||
+        movie.Frame(1).colControlTag.size() != names.FiledCount())
+        return;
+    m_kept = true;
+    m_settings = settings;
+    m_names = std::move(names);
+    m_shape = shape;
+    m_targetVersion = TargetSWFVersion();
+    m_movieVersion = movie.Ver;
+    m_defines = movie.colDefineObj();
+    m_fonts = movie.FontAdmin.get();
+    m_fontFrames = fontFramesOf(movie);
+}
+
+void EditFrameDefinitions::Settle()
+{
+    m_revision = ModelRevision::Current();
+}
+
+void EditFrameDefinitions::Forget()
+{
+    m_kept = false;
+    m_names = Names();
+    m_defines.reset();
+    m_fonts = nullptr;
+    m_fontFrames.clear();
+}
+
+} // namespace vantor
