@@ -89,9 +89,10 @@ std::size_t controlTagCount(const clsSWFAdmin &movie)
     return movie.FrameCount() >= 1 ? movie.Frame(1).colControlTag.size() : 0;
 }
 
-std::shared_ptr<clsObjVector> vectorOf(const clsLayer &layer, qint32 k)
+// The vector object of a span the frame's build holds already: looking the
+// span up in its layer again would read the layer's list once more.
+std::shared_ptr<clsObjVector> vectorOf(const std::shared_ptr<clsLayerObject> &span)
 {
-    const auto span = layer.Object(k);
     return span ? span->ObjectAs<clsObjVector>() : nullptr;
 }
 
@@ -307,7 +308,7 @@ std::shared_ptr<clsSWFTagPlaceObject> MakeEditFrame(clsSWFAdmin &target, const L
             if (type == SymbolTypeCode::Vector && previous && previous->blTween()) {
                 placement->setRatio(kMorphEnd);
                 if (prop) {
-                    const auto self = vectorOf(*layer, k), before = vectorOf(*layer, k - 1);
+                    const auto self = vectorOf(span), before = vectorOf(previous);
                     if ((self && self->blFreeTransEx()) || (before && before->blFreeTransEx()))
                         instance(before.get(), self.get());
                     else
@@ -315,7 +316,7 @@ std::shared_ptr<clsSWFTagPlaceObject> MakeEditFrame(clsSWFAdmin &target, const L
                 }
             }
             if (!(placement->blHasRatio && placement->Ratio() == kMorphEnd) && prop) {
-                const auto self = vectorOf(*layer, k);
+                const auto self = vectorOf(span);
                 if (self && self->blFreeTransEx())
                     instance(self.get(), nullptr);
                 else
@@ -330,9 +331,10 @@ std::shared_ptr<clsSWFTagPlaceObject> MakeEditFrame(clsSWFAdmin &target, const L
                 names->Filed(controlTagCount(target) - before);
         } else {
             const auto next = layer->Object(k + 1);
-            auto end = SetPlaceObjectElement(0, depth, *next->Element(), origin, element.get());
+            const auto nextElement = next->Element();
+            auto end = SetPlaceObjectElement(0, depth, *nextElement, origin, element.get());
             if (prop) {
-                const auto self = vectorOf(*layer, k), after = vectorOf(*layer, k + 1);
+                const auto self = vectorOf(span), after = vectorOf(next);
                 if ((self && self->blFreeTransEx()) || (after && after->blFreeTransEx()))
                     instance(self.get(), after.get());
                 else
@@ -342,7 +344,7 @@ std::shared_ptr<clsSWFTagPlaceObject> MakeEditFrame(clsSWFAdmin &target, const L
                 return nullptr;
             placement->PlaceCnt = depthCount;
             PathTable path;
-            BuildTweenPath(path, *element, GetObjElementPoint(*next->Element()), origin);
+            BuildTweenPath(path, *element, GetObjElementPoint(*nextElement), origin);
             const qint32 easing = element->blCustomEdging() ? kCustomEasing : element->Edging();
             std::vector<qint32> table;
             qint32 index = 0;
