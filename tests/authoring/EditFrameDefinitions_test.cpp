@@ -9,10 +9,17 @@
 #include "authoring/EditFrameDefinitions.h"
 #include "authoring/mdlSWFAuthoring.h"
 #include "import/vector/clsVector.h"
+#include "model/library/clsFontAdmin.h"
+#include "model/library/clsPropertyButton.h"
+#include "model/library/clsPropertyKoma.h"
+#include "model/library/clsPropertySprite.h"
+#include "model/library/clsPropertyText.h"
 #include "model/library/clsPropertyVector.h"
+#include "project/ProjectSymbolServices.h"
 #include "model/timeline/clsFilterData.h"
 #include "swf/clsSWFTagPlaceObject.h"
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <variant>
@@ -28,12 +35,41 @@ int rectHeight(int s) { return 8 + s * 2; }
 constexpr int Layers = 14, Frames = 120, Span = 10;
 
 // One project of the test: the generated timeline, with a layer that shows
-// nothing in a gap and one that is hidden for a span.
+// nothing in a gap and one that is hidden for a span, and below them a
+// sprite that tweens, a button, a frame sequence of the library's shapes
+// and a text that comes in at frame 20.
 struct Project {
     vantor::testing::GeneratedTimeline made =
         vantor::testing::generateTimeline({5, Layers, Frames, Span, true, rectWidth, rectHeight});
+    std::shared_ptr<clsFontAdmin> fonts = std::make_shared<clsFontAdmin>();
     Project()
     {
+        const auto shape = [this](int i) { return made.library.Item(i); };
+        auto sprite = newSymbol(SymbolTypeCode::Sprite, 50);
+        sprite->PropertyData()->colLayer()->Add(layerOf(shape(3), {{1, 4}}));
+        made.library.Add(sprite);
+        made.layers.Add(layerOf(sprite, {{1, 40, true}, {41, Frames}}));
+        auto button = newSymbol(SymbolTypeCode::Button, 51);
+        button->PropertyAs<clsPropertyButton>()->setUpSymbol(shape(4));
+        made.library.Add(button);
+        made.layers.Add(layerOf(button, {{1, 60}, {61, Frames}}));
+        auto koma = newSymbol(SymbolTypeCode::Koma, 52);
+        const auto pictures = koma->PropertyAs<clsPropertyKoma>();
+        for (int i : {1, 2, 5})
+            pictures->Komas()->Add(shape(i));
+        pictures->setDispCount(3);
+        made.library.Add(koma);
+        made.layers.Add(layerOf(koma, {{1, Frames}}));
+        auto text = newSymbol(SymbolTypeCode::Text, 53);
+        const auto words = text->PropertyAs<clsPropertyText>();
+        words->setFontName(QStringLiteral("ＭＳ ゴシック"));
+        words->setFontSize(20);
+        words->setInitialText(QStringLiteral("AiW"));
+        fonts->SetOutLine(*words);
+        SetTextSize(*fonts, *words);
+        made.library.Add(text);
+        made.layers.Add(layerOf(text, {{20, 70}}));
+
         // A gap: frames 31 to 50 of layer 4 show nothing.
         const auto &gapped = made.layers.Item(4);
         gapped->Remove(4);
@@ -117,11 +153,12 @@ std::vector<Step> script()
 std::vector<QByteArray> run(const QString &path, bool keep, quint64 *placementCompiles = nullptr)
 {
     Project project;
-    const auto newMovie = [] {
+    const auto newMovie = [&project] {
         auto movie = std::make_unique<clsSWFAdmin>();
         movie->SetDimension(0, 550 * 20, 0, 400 * 20, 0);
         movie->FrameRate = 24;
         movie->Ver = TargetSWFVersion();
+        movie->FontAdmin = project.fonts;
         return movie;
     };
     auto movie = newMovie();
@@ -167,6 +204,14 @@ TEST_P(EditFrameDefinitionsTest, EveryStepWritesTheMovieAWholeCompileWrites)
         SCOPED_TRACE("frame " + std::to_string(std::get<int>(step)) + " after " + last);
         ASSERT_FALSE(whole[shown].isEmpty());
         EXPECT_EQ(stepped[shown], whole[shown]);
+        // The sprite is defined on every frame, the text on its own.
+        const auto frames = framesOf(whole[shown]);
+        ASSERT_EQ(frames.size(), 1u);
+        const auto codes = codesOf(frames.front());
+        const int frame = std::get<int>(step);
+        EXPECT_EQ(std::count(codes.begin(), codes.end(), 39), 1); // DefineSprite
+        const auto texts = std::count_if(codes.begin(), codes.end(), [](int c) { return c == 11 || c == 33; });
+        EXPECT_EQ(texts, frame >= 20 && frame <= 70 ? 1 : 0); // DefineText, DefineText2
         ++shown;
     }
     // The steps between edits that name the same characters made their
@@ -185,6 +230,7 @@ TEST_F(KeptCharacters, ServeOnlyTheirMovieAndTheModelAsItStood)
 {
     Project project;
     clsSWFAdmin movie, other;
+    movie.FontAdmin = other.FontAdmin = project.fonts;
     EditFrameDefinitions kept;
     std::shared_ptr<PlaceObjectCollection> others;
     const auto show = [&](clsSWFAdmin &into, int frame) {
@@ -194,15 +240,16 @@ TEST_F(KeptCharacters, ServeOnlyTheirMovieAndTheModelAsItStood)
         EXPECT_TRUE(succeeded);
         return kept.PlacementCompiles();
     };
-    const quint64 start = show(movie, 12);
-    EXPECT_EQ(show(movie, 13), start + 1);
-    EXPECT_EQ(show(other, 14), start + 1) << "another movie";
-    EXPECT_EQ(show(other, 15), start + 2);
+    // Frames 13 to 15 show the same picture of the frame sequence.
+    const quint64 start = show(movie, 13);
+    EXPECT_EQ(show(movie, 14), start + 1);
+    EXPECT_EQ(show(other, 15), start + 1) << "another movie";
+    EXPECT_EQ(show(other, 13), start + 2);
     elementOf(*project.made.layers.Item(1), 2)->setY(3);
-    EXPECT_EQ(show(other, 16), start + 2) << "the model changed";
-    EXPECT_EQ(show(other, 17), start + 3);
+    EXPECT_EQ(show(other, 14), start + 2) << "the model changed";
+    EXPECT_EQ(show(other, 15), start + 3);
     kept.Forget();
-    EXPECT_EQ(show(other, 18), start + 3) << "forgotten";
+    EXPECT_EQ(show(other, 13), start + 3) << "forgotten";
 }
 
 } // namespace
