@@ -135,6 +135,7 @@ std::shared_ptr<clsSWFTagPlaceObject> MakeEditFrame(clsSWFAdmin &target, const L
         if (progress && i % 4 == 0)
             progress->Disp(i - first + 1, last - first + 1);
         const auto &layer = layers.Item(i);
+        const std::size_t namesAtLayer = names ? names->Position() : 0;
         const qint32 layerType = layer->SymbolData() ? layer->SymbolData()->eType() : 0;
         if (layerType == SymbolTypeCode::LayerFolder || !layer->Visible(false))
             continue;
@@ -163,6 +164,20 @@ std::shared_ptr<clsSWFTagPlaceObject> MakeEditFrame(clsSWFAdmin &target, const L
             if (auto bg = layer->FastObject()->ObjectAs<clsObjBackGround>())
                 target.BackGroundColor = bg->BackColor();
             continue;
+        }
+
+        // A span no frame changes, shown by the last compile too: its
+        // placement is the one made then.
+        if (names && names->Expecting() && i != currentLayer) {
+            if (auto kept = names->KeptPlacement(i, k)) {
+                const std::size_t before = controlTagCount(target);
+                target.AddPlaceObj(1, kept);
+                names->Filed(controlTagCount(target) - before);
+                names->KeepPlacement(i, k, kept, names->Position() - namesAtLayer);
+                others->Add(kept);
+                endLayer();
+                continue;
+            }
         }
 
         SymbolPtr symbol = AsSymbolData(layer->SymbolData());
@@ -267,7 +282,6 @@ std::shared_ptr<clsSWFTagPlaceObject> MakeEditFrame(clsSWFAdmin &target, const L
             id = GetSymbolDefineID(target, layer.get(), symbol, 1);
             break;
         }
-        (void)komaImage;
 
         const auto element = span->Element();
         auto placement = SetPlaceObjectElement(id, depth, *element, origin, nullptr);
@@ -327,8 +341,13 @@ std::shared_ptr<clsSWFTagPlaceObject> MakeEditFrame(clsSWFAdmin &target, const L
             placement->PlaceCnt = depthCount;
             const std::size_t before = controlTagCount(target);
             target.AddPlaceObj(1, placement);
-            if (names)
+            if (names) {
                 names->Filed(controlTagCount(target) - before);
+                // Neither a video's frame nor a sequence's picture: the
+                // span makes this placement at every frame it shows.
+                if (i != currentLayer && !komaImage && type != SymbolTypeCode::Movie)
+                    names->KeepPlacement(i, k, placement, names->Position() - namesAtLayer);
+            }
         } else {
             const auto next = layer->Object(k + 1);
             const auto nextElement = next->Element();

@@ -1,6 +1,7 @@
 #include "authoring/EditFrameDefinitions.h"
 
 #include "model/timeline/ModelRevision.h"
+#include "swf/clsSWFTagPlaceObject.h"
 #include "swf/mdlSWFTag.h"
 
 namespace vantor {
@@ -22,6 +23,34 @@ bool EditFrameDefinitions::Names::Name(qint32 layer, const void *symbol, Way way
     }
     m_names.push_back(entry);
     return true;
+}
+
+void EditFrameDefinitions::Names::KeepPlacement(qint32 layer, qint32 k, std::shared_ptr<clsSWFTagPlaceObject> placement,
+                                               std::size_t names)
+{
+    if (layer < 0)
+        return;
+    if (m_kept.size() <= std::size_t(layer))
+        m_kept.resize(std::size_t(layer) + 1);
+    m_kept[std::size_t(layer)] = {k, names, std::move(placement)};
+}
+
+std::shared_ptr<clsSWFTagPlaceObject> EditFrameDefinitions::Names::KeptPlacement(qint32 layer, qint32 k)
+{
+    if (!m_expected || m_stopped || layer < 0 || std::size_t(layer) >= m_expected->m_kept.size())
+        return nullptr;
+    const Kept &kept = m_expected->m_kept[std::size_t(layer)];
+    if (!kept.placement || kept.k != k)
+        return nullptr;
+    // The layer's names, as the compile that made the placement heard them.
+    const auto &expected = m_expected->m_names;
+    if (m_met + kept.names > expected.size())
+        return nullptr;
+    for (std::size_t n = m_met; n < m_met + kept.names; ++n)
+        if (expected[n].layer != layer)
+            return nullptr;
+    m_met += kept.names;
+    return kept.placement;
 }
 
 bool EditFrameDefinitions::Names::BindToFrame()
@@ -68,12 +97,15 @@ bool EditFrameDefinitions::Stand(const clsSWFAdmin &movie, const Settings &setti
     return movie.FontAdmin.get() == m_fonts && fontFramesOf(movie) == m_fontFrames;
 }
 
-bool EditFrameDefinitions::Served(const clsSWFAdmin &movie, const Names &names) const
+bool EditFrameDefinitions::Served(const clsSWFAdmin &movie, Names &names)
 {
     if (!m_kept || !names.AllMet() || names.FrameBound() || !(shapeOf(movie) == m_shape))
         return false;
     // Nothing but the placements was filed among the control tags.
-    return m_shape.frames == 1 && movie.Frame(1).colControlTag.size() == names.FiledCount();
+    if (m_shape.frames != 1 || movie.Frame(1).colControlTag.size() != names.FiledCount())
+        return false;
+    m_names.m_kept = std::move(names.m_kept);
+    return true;
 }
 
 void EditFrameDefinitions::Remember(const clsSWFAdmin &movie, const Settings &settings, Names names)

@@ -18,6 +18,8 @@
 
 namespace vantor {
 
+class clsSWFTagPlaceObject;
+
 class EditFrameDefinitions {
 public:
     // How a layer names a character to the definitions.
@@ -45,6 +47,20 @@ public:
         // Placements filed among the frame's control tags.
         void Filed(std::size_t count) { m_filed += count; }
 
+        // The placement a layer made from span k that no frame changes
+        // (no tween, no picture chosen by the frame): while the model stands,
+        // the same span makes the same placement at any frame it shows.
+        // names: how many names the layer gave.
+        void KeepPlacement(qint32 layer, qint32 k, std::shared_ptr<clsSWFTagPlaceObject> placement,
+                           std::size_t names);
+        // The placement the last compile made for the layer showing span k,
+        // when it kept one; the layer's names are then met. None when they
+        // are not the ones expected.
+        std::shared_ptr<clsSWFTagPlaceObject> KeptPlacement(qint32 layer, qint32 k);
+        // How far the names have come (given or met).
+        std::size_t Position() const { return m_expected ? m_met : m_names.size(); }
+        bool Expecting() const { return m_expected != nullptr; }
+
         bool Stopped() const { return m_stopped; }
         bool FrameBound() const { return m_frameBound; }
         // Every expected name was met.
@@ -52,6 +68,12 @@ public:
         std::size_t FiledCount() const { return m_filed; }
 
     private:
+        friend class EditFrameDefinitions;
+        struct Kept {
+            qint32 k = 0;
+            std::size_t names = 0;
+            std::shared_ptr<clsSWFTagPlaceObject> placement;
+        };
         struct Entry {
             qint32 layer = 0;
             const void *symbol = nullptr;
@@ -60,6 +82,8 @@ public:
         };
         const Names *m_expected = nullptr;
         std::vector<Entry> m_names;
+        // By layer index.
+        std::vector<Kept> m_kept;
         std::size_t m_met = 0;
         std::size_t m_filed = 0;
         bool m_stopped = false;
@@ -81,8 +105,9 @@ public:
     // since the compile they were kept from.
     bool Stand(const clsSWFAdmin &movie, const Settings &settings) const;
     // After the placements were made over the kept definitions: they named
-    // the same characters and defined nothing.
-    bool Served(const clsSWFAdmin &movie, const Names &names) const;
+    // the same characters and defined nothing. The placements the compile
+    // kept are then the ones the next compile may take.
+    bool Served(const clsSWFAdmin &movie, Names &names);
     // After a whole compile of movie, before it is written: its definitions
     // are kept when nothing in them belongs to its frame alone.
     void Remember(const clsSWFAdmin &movie, const Settings &settings, Names names);
