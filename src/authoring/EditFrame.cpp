@@ -168,6 +168,8 @@ std::shared_ptr<clsSWFTagPlaceObject> MakeEditFrame(clsSWFAdmin &target, const L
 
         // A span no frame changes, shown by the last compile too: its
         // placement is the one made then.
+        // Inside a tween, what the in-between is made from is the same at
+        // every frame of the span: only the in-between is made.
         if (names && names->Expecting() && i != currentLayer) {
             if (auto kept = names->KeptPlacement(i, k)) {
                 const std::size_t before = controlTagCount(target);
@@ -175,6 +177,22 @@ std::shared_ptr<clsSWFTagPlaceObject> MakeEditFrame(clsSWFAdmin &target, const L
                 names->Filed(controlTagCount(target) - before);
                 names->KeepPlacement(i, k, kept, names->Position() - namesAtLayer);
                 others->Add(kept);
+                endLayer();
+                continue;
+            }
+            if (auto tween = names->KeptTween(i, k)) {
+                auto placement = tween->start;
+                std::vector<qint32> table;
+                qint32 index = 0;
+                const std::size_t before = controlTagCount(target);
+                target.AddTweenPlaceObjects(tween->startFrame, tween->count, placement, *tween->end, tween->path,
+                                            tween->easing, tween->symbol.get(), table, tween->element.get(), frame,
+                                            index);
+                names->Filed(controlTagCount(target) - before);
+                names->KeepTween(i, k, tween, names->Position() - namesAtLayer);
+                placement->LayerIndex = i;
+                placement->ObjIndex = k;
+                others->Add(placement);
                 endLayer();
                 continue;
             }
@@ -367,11 +385,18 @@ std::shared_ptr<clsSWFTagPlaceObject> MakeEditFrame(clsSWFAdmin &target, const L
             const qint32 easing = element->blCustomEdging() ? kCustomEasing : element->Edging();
             std::vector<qint32> table;
             qint32 index = 0;
+            std::shared_ptr<EditFrameDefinitions::Tween> kept;
+            if (names && i != currentLayer && !komaImage && type != SymbolTypeCode::Movie)
+                kept = std::make_shared<EditFrameDefinitions::Tween>(EditFrameDefinitions::Tween{
+                    placement, end, path, easing, span->StartFrame(), span->DispCount(), symbol, element});
             const std::size_t before = controlTagCount(target);
             target.AddTweenPlaceObjects(span->StartFrame(), span->DispCount(), placement, *end, path, easing,
                                         symbol.get(), table, element.get(), frame, index);
-            if (names)
+            if (names) {
                 names->Filed(controlTagCount(target) - before);
+                if (kept)
+                    names->KeepTween(i, k, std::move(kept), names->Position() - namesAtLayer);
+            }
         }
 
         if (i == currentLayer) {

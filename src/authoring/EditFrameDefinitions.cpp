@@ -25,24 +25,35 @@ bool EditFrameDefinitions::Names::Name(qint32 layer, const void *symbol, Way way
     return true;
 }
 
+EditFrameDefinitions::Names::Kept &EditFrameDefinitions::Names::keptOf(qint32 layer)
+{
+    if (m_kept.size() <= std::size_t(layer))
+        m_kept.resize(std::size_t(layer) + 1);
+    return m_kept[std::size_t(layer)];
+}
+
 void EditFrameDefinitions::Names::KeepPlacement(qint32 layer, qint32 k, std::shared_ptr<clsSWFTagPlaceObject> placement,
                                                std::size_t names)
 {
-    if (layer < 0)
-        return;
-    if (m_kept.size() <= std::size_t(layer))
-        m_kept.resize(std::size_t(layer) + 1);
-    m_kept[std::size_t(layer)] = {k, names, std::move(placement)};
+    if (layer >= 0)
+        keptOf(layer) = {k, names, std::move(placement), nullptr};
 }
 
-std::shared_ptr<clsSWFTagPlaceObject> EditFrameDefinitions::Names::KeptPlacement(qint32 layer, qint32 k)
+void EditFrameDefinitions::Names::KeepTween(qint32 layer, qint32 k, std::shared_ptr<Tween> tween,
+                                           std::size_t names)
+{
+    if (layer >= 0)
+        keptOf(layer) = {k, names, nullptr, std::move(tween)};
+}
+
+const EditFrameDefinitions::Names::Kept *EditFrameDefinitions::Names::meet(qint32 layer, qint32 k, bool tween)
 {
     if (!m_expected || m_stopped || layer < 0 || std::size_t(layer) >= m_expected->m_kept.size())
         return nullptr;
     const Kept &kept = m_expected->m_kept[std::size_t(layer)];
-    if (!kept.placement || kept.k != k)
+    if (kept.k != k || (tween ? !kept.tween : !kept.placement))
         return nullptr;
-    // The layer's names, as the compile that made the placement heard them.
+    // The layer's names, as the compile that made the entry heard them.
     const auto &expected = m_expected->m_names;
     if (m_met + kept.names > expected.size())
         return nullptr;
@@ -50,7 +61,19 @@ std::shared_ptr<clsSWFTagPlaceObject> EditFrameDefinitions::Names::KeptPlacement
         if (expected[n].layer != layer)
             return nullptr;
     m_met += kept.names;
-    return kept.placement;
+    return &kept;
+}
+
+std::shared_ptr<clsSWFTagPlaceObject> EditFrameDefinitions::Names::KeptPlacement(qint32 layer, qint32 k)
+{
+    const Kept *kept = meet(layer, k, false);
+    return kept ? kept->placement : nullptr;
+}
+
+std::shared_ptr<EditFrameDefinitions::Tween> EditFrameDefinitions::Names::KeptTween(qint32 layer, qint32 k)
+{
+    const Kept *kept = meet(layer, k, true);
+    return kept ? kept->tween : nullptr;
 }
 
 bool EditFrameDefinitions::Names::BindToFrame()

@@ -14,10 +14,12 @@
 #include <vector>
 
 #include "model/timeline/TimelineSymbol.h"
+#include "swf/SWFPathSegment.h"
 #include "swf/clsSWFAdmin.h"
 
 namespace vantor {
 
+class clsLayerObjElement;
 class clsSWFTagPlaceObject;
 
 class EditFrameDefinitions {
@@ -28,6 +30,16 @@ public:
         ButtonState, // the shape a button shows up
         Sprite,      // a sprite, defined where it is first placed
         LayerShape,  // a vector layer's own shape
+    };
+
+    // What a tweening span's in-between is made from besides the frame: the
+    // same at every frame of the span while the model stands.
+    struct Tween {
+        std::shared_ptr<clsSWFTagPlaceObject> start, end;
+        SWFPath path;
+        qint32 easing = 0, startFrame = 0, count = 0;
+        std::shared_ptr<TimelineSymbol> symbol;
+        std::shared_ptr<clsLayerObjElement> element;
     };
 
     // What one compile of the frame asked of the definitions. A compile of
@@ -57,6 +69,9 @@ public:
         // when it kept one; the layer's names are then met. None when they
         // are not the ones expected.
         std::shared_ptr<clsSWFTagPlaceObject> KeptPlacement(qint32 layer, qint32 k);
+        // The same for the tween of a layer inside a tweening span.
+        void KeepTween(qint32 layer, qint32 k, std::shared_ptr<Tween> tween, std::size_t names);
+        std::shared_ptr<Tween> KeptTween(qint32 layer, qint32 k);
         // How far the names have come (given or met).
         std::size_t Position() const { return m_expected ? m_met : m_names.size(); }
         bool Expecting() const { return m_expected != nullptr; }
@@ -73,7 +88,12 @@ public:
             qint32 k = 0;
             std::size_t names = 0;
             std::shared_ptr<clsSWFTagPlaceObject> placement;
+            std::shared_ptr<Tween> tween;
         };
+        Kept &keptOf(qint32 layer);
+        // The last compile's entry of the layer at span k, its names met;
+        // null when there is none or its names are not the ones expected.
+        const Kept *meet(qint32 layer, qint32 k, bool tween);
         struct Entry {
             qint32 layer = 0;
             const void *symbol = nullptr;
