@@ -230,6 +230,10 @@ std::shared_ptr<clsSWFTagPlaceObject> MakeEditSWF(clsSWFAdmin &movie, const Symb
         if (others)
             others->Clear();
         others = made;
+        // The next step may make the placements alone over these
+        // definitions: their bytes are kept as this save writes them.
+        if (kept && kept->Expected())
+            movie.KeepDefinedBytes();
         if (written)
             saveEditMovie(movie, outputPath, *written, workFile);
         else

@@ -205,6 +205,12 @@ void clsSWFAdmin::InitPlacements()
     BackGroundColor = -1;
 }
 
+void clsSWFAdmin::KeepDefinedBytes()
+{
+    for (const auto &frame : m_frames)
+        frame->KeepDefinedBytes();
+}
+
 // A writer kept for movie after movie would otherwise take fresh tag memory
 // for each and never give it back. Where no tag of the last movie is alive the
 // memory is used again (its pages already touched); where one still is, the

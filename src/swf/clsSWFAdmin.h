@@ -120,6 +120,9 @@ public:
     // fonts' tags are made again from what the next placements and the
     // font administration say; the definitions stay with their IDs.
     void InitPlacements();
+    // Each frame's saves keep the bytes its definitions wrote, which a save
+    // after InitPlacements writes again as they are.
+    void KeepDefinedBytes();
 
     std::shared_ptr<clsSWFTagDefineScalingGrid> GetNewScalingGrid(int characterID, int xmin, int xmax,
                                                                  int ymin, int ymax);

@@ -55,8 +55,11 @@ void clsSWFrame::Save(mdlSWFTag &out, SWFTweenRuns &runs)
         label.blAnchor = l.blAnchor;
         label.Save(out);
     }
-    if (m_definitionsStand && m_definedSaved && m_definedCount == colDefineTag.size() &&
-        m_definedVersion == out.TargetVersion()) {
+    if (!m_keepsDefinedBytes) {
+        for (const auto &t : colDefineTag)
+            t->Save(out);
+    } else if (m_definitionsStand && m_definedSaved && m_definedCount == colDefineTag.size() &&
+               m_definedVersion == out.TargetVersion()) {
         out.WriteByteArray(m_definedBytes);
     } else {
         out.ByteAlign();

@@ -39,6 +39,9 @@ public:
         m_controlOrder.clear();
         m_definitionsStand = true;
     }
+    // The saves keep the bytes the definitions wrote, for a frame whose
+    // placements are to be made anew over them (the canvas's).
+    void KeepDefinedBytes() { m_keepsDefinedBytes = true; }
     // runs: the movie's tween runs, those stepping in this frame in filing
     // order; each writes its step among the control tags where it was filed.
     void Save(mdlSWFTag &out, SWFTweenRuns &runs);
@@ -61,6 +64,7 @@ private:
     int m_definedVersion = 0;
     bool m_definedSaved = false;
     bool m_definitionsStand = false;
+    bool m_keepsDefinedBytes = false;
 };
 
 } // namespace vantor
