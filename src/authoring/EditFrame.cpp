@@ -144,9 +144,13 @@ std::shared_ptr<clsSWFTagPlaceObject> MakeEditFrame(clsSWFAdmin &target, const L
         // The depths of the layer, taken whether it shows something here or not.
         qint32 depthCount = 1, depthStep = 1;
         if (vectorLayer) {
-            // A vector takes one depth at least, even one of no shapes.
-            depthCount = std::max<qint32>(1, layer->DepthCnt(false));
-            depthStep = vectorDepthStep(*layer, depthCount);
+            if (!names || !names->KeptDepths(i, depthCount, depthStep)) {
+                // A vector takes one depth at least, even one of no shapes.
+                depthCount = std::max<qint32>(1, layer->DepthCnt(false));
+                depthStep = vectorDepthStep(*layer, depthCount);
+            }
+            if (names)
+                names->KeepDepths(i, depthCount, depthStep);
             depth -= depthStep - 1;
         }
         const auto endLayer = [&] {

@@ -46,6 +46,27 @@ void EditFrameDefinitions::Names::KeepTween(qint32 layer, qint32 k, std::shared_
         keptOf(layer) = {k, names, nullptr, std::move(tween)};
 }
 
+void EditFrameDefinitions::Names::KeepDepths(qint32 layer, qint32 count, qint32 step)
+{
+    if (layer < 0)
+        return;
+    if (m_depths.size() <= std::size_t(layer))
+        m_depths.resize(std::size_t(layer) + 1);
+    m_depths[std::size_t(layer)] = {count, step, true};
+}
+
+bool EditFrameDefinitions::Names::KeptDepths(qint32 layer, qint32 &count, qint32 &step) const
+{
+    if (!m_expected || layer < 0 || std::size_t(layer) >= m_expected->m_depths.size())
+        return false;
+    const Depths &kept = m_expected->m_depths[std::size_t(layer)];
+    if (!kept.known)
+        return false;
+    count = kept.count;
+    step = kept.step;
+    return true;
+}
+
 const EditFrameDefinitions::Names::Kept *EditFrameDefinitions::Names::meet(qint32 layer, qint32 k, bool tween)
 {
     if (!m_expected || m_stopped || layer < 0 || std::size_t(layer) >= m_expected->m_kept.size())
@@ -128,6 +149,7 @@ bool EditFrameDefinitions::Served(const clsSWFAdmin &movie, Names &names)
     if (m_shape.frames != 1 || movie.Frame(1).colControlTag.size() != names.FiledCount())
         return false;
     m_names.m_kept = std::move(names.m_kept);
+    m_names.m_depths = std::move(names.m_depths);
     return true;
 }
 

@@ -72,6 +72,10 @@ public:
         // The same for the tween of a layer inside a tweening span.
         void KeepTween(qint32 layer, qint32 k, std::shared_ptr<Tween> tween, std::size_t names);
         std::shared_ptr<Tween> KeptTween(qint32 layer, qint32 k);
+        // The depths a vector layer takes and steps over, which only the
+        // model decides: kept from the last compile while it stands.
+        void KeepDepths(qint32 layer, qint32 count, qint32 step);
+        bool KeptDepths(qint32 layer, qint32 &count, qint32 &step) const;
         // How far the names have come (given or met).
         std::size_t Position() const { return m_expected ? m_met : m_names.size(); }
         bool Expecting() const { return m_expected != nullptr; }
@@ -104,6 +108,11 @@ public:
         std::vector<Entry> m_names;
         // By layer index.
         std::vector<Kept> m_kept;
+        struct Depths {
+            qint32 count = 0, step = 0;
+            bool known = false;
+        };
+        std::vector<Depths> m_depths;
         std::size_t m_met = 0;
         std::size_t m_filed = 0;
         bool m_stopped = false;
