@@ -83,9 +83,16 @@ qint32 vectorDepthStep(const clsLayer &layer, qint32 depthCount)
     return layer.DepthCnt(true);
 }
 
-std::shared_ptr<clsObjVector> vectorOf(const clsLayer &layer, qint32 k)
+// The control tags of the canvas movie's frame.
+std::size_t controlTagCount(const clsSWFAdmin &movie)
 {
-    const auto span = layer.Object(k);
+    return movie.FrameCount() >= 1 ? movie.Frame(1).colControlTag.size() : 0;
+}
+
+// The vector object of a span the frame's build holds already: looking the
+// span up in its layer again would read the layer's list once more.
+std::shared_ptr<clsObjVector> vectorOf(const std::shared_ptr<clsLayerObject> &span)
+{
     return span ? span->ObjectAs<clsObjVector>() : nullptr;
 }
 
@@ -108,8 +115,16 @@ std::shared_ptr<clsSWFTagPlaceObject> MakeEditFrame(clsSWFAdmin &target, const L
                                                     qint32 currentLayer, qint32 frame, clsSWFAdmin * /*held*/,
                                                     const POINT &origin,
                                                     std::shared_ptr<PlaceObjectCollection> &others,
-                                                    qint32 firstLayer, qint32 lastLayer, ProgressDisplay *progress)
+                                                    qint32 firstLayer, qint32 lastLayer, ProgressDisplay *progress,
+                                                    EditFrameDefinitions::Names *names)
 {
+    using Way = EditFrameDefinitions::Way;
+    // Whether the compile goes on: a compile of the placements alone stops
+    // at a name the kept definitions were not made for.
+    const auto named = [names](qint32 layer, const SymbolPtr &symbol, Way way) {
+        return !names || names->Name(layer, symbol.get(), way);
+    };
+    const auto boundToFrame = [names] { return !names || names->BindToFrame(); };
     others = std::make_shared<PlaceObjectCollection>();
     std::shared_ptr<clsSWFTagPlaceObject> result;
     qint32 depth = kTopDepth;
@@ -120,6 +135,7 @@ std::shared_ptr<clsSWFTagPlaceObject> MakeEditFrame(clsSWFAdmin &target, const L
         if (progress && i % 4 == 0)
             progress->Disp(i - first + 1, last - first + 1);
         const auto &layer = layers.Item(i);
+        const std::size_t namesAtLayer = names ? names->Position() : 0;
         const qint32 layerType = layer->SymbolData() ? layer->SymbolData()->eType() : 0;
         if (layerType == SymbolTypeCode::LayerFolder || !layer->Visible(false))
             continue;
@@ -128,9 +144,13 @@ std::shared_ptr<clsSWFTagPlaceObject> MakeEditFrame(clsSWFAdmin &target, const L
         // The depths of the layer, taken whether it shows something here or not.
         qint32 depthCount = 1, depthStep = 1;
         if (vectorLayer) {
-            // A vector takes one depth at least, even one of no shapes.
-            depthCount = std::max<qint32>(1, layer->DepthCnt(false));
-            depthStep = vectorDepthStep(*layer, depthCount);
+            if (!names || !names->KeptDepths(i, depthCount, depthStep)) {
+                // A vector takes one depth at least, even one of no shapes.
+                depthCount = std::max<qint32>(1, layer->DepthCnt(false));
+                depthStep = vectorDepthStep(*layer, depthCount);
+            }
+            if (names)
+                names->KeepDepths(i, depthCount, depthStep);
             depth -= depthStep - 1;
         }
         const auto endLayer = [&] {
@@ -148,6 +168,38 @@ std::shared_ptr<clsSWFTagPlaceObject> MakeEditFrame(clsSWFAdmin &target, const L
             if (auto bg = layer->FastObject()->ObjectAs<clsObjBackGround>())
                 target.BackGroundColor = bg->BackColor();
             continue;
+        }
+
+        // A span no frame changes, shown by the last compile too: its
+        // placement is the one made then.
+        // Inside a tween, what the in-between is made from is the same at
+        // every frame of the span: only the in-between is made.
+        if (names && names->Expecting() && i != currentLayer) {
+            if (auto kept = names->KeptPlacement(i, k)) {
+                const std::size_t before = controlTagCount(target);
+                target.AddPlaceObj(1, kept);
+                names->Filed(controlTagCount(target) - before);
+                names->KeepPlacement(i, k, kept, names->Position() - namesAtLayer);
+                others->Add(kept);
+                endLayer();
+                continue;
+            }
+            if (auto tween = names->KeptTween(i, k)) {
+                auto placement = tween->start;
+                std::vector<qint32> table;
+                qint32 index = 0;
+                const std::size_t before = controlTagCount(target);
+                target.AddTweenPlaceObjects(tween->startFrame, tween->count, placement, *tween->end, tween->path,
+                                            tween->easing, tween->symbol.get(), table, tween->element.get(), frame,
+                                            index);
+                names->Filed(controlTagCount(target) - before);
+                names->KeepTween(i, k, tween, names->Position() - namesAtLayer);
+                placement->LayerIndex = i;
+                placement->ObjIndex = k;
+                others->Add(placement);
+                endLayer();
+                continue;
+            }
         }
 
         SymbolPtr symbol = AsSymbolData(layer->SymbolData());
@@ -170,6 +222,10 @@ std::shared_ptr<clsSWFTagPlaceObject> MakeEditFrame(clsSWFAdmin &target, const L
             continue;
         }
         qint32 type = symbol->eType();
+        // A video's frame, an empty movie's stand-in and a movie beside
+        // the canvas are defined for this frame alone.
+        if ((SymbolTypeCode::IsMovie(type) || type == SymbolTypeCode::LinkSymbol) && !boundToFrame())
+            return nullptr;
 
         if (SymbolTypeCode::IsMovie(type) && TargetSWFVersion() < 6) {
             MsgBox(QStringLiteral("SWF") + QString::number(TargetSWFVersion()) +
@@ -195,15 +251,21 @@ std::shared_ptr<clsSWFTagPlaceObject> MakeEditFrame(clsSWFAdmin &target, const L
         switch (type) {
         case SymbolTypeCode::Vector:
             if (buttonUp) {
+                if (!named(i, symbol, Way::ButtonState))
+                    return nullptr;
                 id = GetSymbolDefineID(target, nullptr, symbol, 1);
             } else if (vectorLayer) {
                 id = target.DefineID + 1;
                 vectorDefined = false;
             } else {
+                if (!named(i, symbol, Way::Symbol))
+                    return nullptr;
                 id = GetSymbolDefineID(target, layer.get(), symbol, 1) + 1 - depthCount;
             }
             break;
         case SymbolTypeCode::Sprite:
+            if (!named(i, symbol, Way::Sprite))
+                return nullptr;
             id = symbol->DefineID();
             if (id == 0) {
                 auto sprite = symbol->PropertyAs<clsPropertySprite>();
@@ -237,10 +299,11 @@ std::shared_ptr<clsSWFTagPlaceObject> MakeEditFrame(clsSWFAdmin &target, const L
             type = symbol->eTypeEx();
             break;
         default:
+            if (!named(i, symbol, Way::Symbol))
+                return nullptr;
             id = GetSymbolDefineID(target, layer.get(), symbol, 1);
             break;
         }
-        (void)komaImage;
 
         const auto element = span->Element();
         auto placement = SetPlaceObjectElement(id, depth, *element, origin, nullptr);
@@ -248,8 +311,13 @@ std::shared_ptr<clsSWFTagPlaceObject> MakeEditFrame(clsSWFAdmin &target, const L
         if (type == SymbolTypeCode::Movie)
             placement->setRatio(videoFrame);
         const auto prop = vectorLayer ? symbol->PropertyAs<clsPropertyVector>() : nullptr;
+        bool halted = false;
         const auto defineVector = [&] {
             if (!vectorDefined) {
+                if (!named(i, symbol, Way::LayerShape)) {
+                    halted = true;
+                    return;
+                }
                 placement->PlaceID = GetSymbolDefineID(target, layer.get(), symbol, 1) + 1 - depthCount;
                 vectorDefined = true;
             }
@@ -257,6 +325,12 @@ std::shared_ptr<clsSWFTagPlaceObject> MakeEditFrame(clsSWFAdmin &target, const L
         const auto instance = [&](const clsObjVector *a, const clsObjVector *b) {
             if (!a) {
                 defineVector();
+                return;
+            }
+            // The shape distorted onto the corners is defined for this
+            // frame's spans alone.
+            if (!boundToFrame()) {
+                halted = true;
                 return;
             }
             depthCount = placement->ClippingDepth;
@@ -270,7 +344,7 @@ std::shared_ptr<clsSWFTagPlaceObject> MakeEditFrame(clsSWFAdmin &target, const L
             if (type == SymbolTypeCode::Vector && previous && previous->blTween()) {
                 placement->setRatio(kMorphEnd);
                 if (prop) {
-                    const auto self = vectorOf(*layer, k), before = vectorOf(*layer, k - 1);
+                    const auto self = vectorOf(span), before = vectorOf(previous);
                     if ((self && self->blFreeTransEx()) || (before && before->blFreeTransEx()))
                         instance(before.get(), self.get());
                     else
@@ -278,32 +352,55 @@ std::shared_ptr<clsSWFTagPlaceObject> MakeEditFrame(clsSWFAdmin &target, const L
                 }
             }
             if (!(placement->blHasRatio && placement->Ratio() == kMorphEnd) && prop) {
-                const auto self = vectorOf(*layer, k);
+                const auto self = vectorOf(span);
                 if (self && self->blFreeTransEx())
                     instance(self.get(), nullptr);
                 else
                     defineVector();
             }
+            if (halted || (vectorLayer && !vectorDefined && !boundToFrame()))
+                return nullptr;
             placement->PlaceCnt = depthCount;
+            const std::size_t before = controlTagCount(target);
             target.AddPlaceObj(1, placement);
+            if (names) {
+                names->Filed(controlTagCount(target) - before);
+                // Neither a video's frame nor a sequence's picture: the
+                // span makes this placement at every frame it shows.
+                if (i != currentLayer && !komaImage && type != SymbolTypeCode::Movie)
+                    names->KeepPlacement(i, k, placement, names->Position() - namesAtLayer);
+            }
         } else {
             const auto next = layer->Object(k + 1);
-            auto end = SetPlaceObjectElement(0, depth, *next->Element(), origin, element.get());
+            const auto nextElement = next->Element();
+            auto end = SetPlaceObjectElement(0, depth, *nextElement, origin, element.get());
             if (prop) {
-                const auto self = vectorOf(*layer, k), after = vectorOf(*layer, k + 1);
+                const auto self = vectorOf(span), after = vectorOf(next);
                 if ((self && self->blFreeTransEx()) || (after && after->blFreeTransEx()))
                     instance(self.get(), after.get());
                 else
                     defineVector();
             }
+            if (halted || (vectorLayer && !vectorDefined && !boundToFrame()))
+                return nullptr;
             placement->PlaceCnt = depthCount;
             PathTable path;
-            BuildTweenPath(path, *element, GetObjElementPoint(*next->Element()), origin);
+            BuildTweenPath(path, *element, GetObjElementPoint(*nextElement), origin);
             const qint32 easing = element->blCustomEdging() ? kCustomEasing : element->Edging();
             std::vector<qint32> table;
             qint32 index = 0;
+            std::shared_ptr<EditFrameDefinitions::Tween> kept;
+            if (names && i != currentLayer && !komaImage && type != SymbolTypeCode::Movie)
+                kept = std::make_shared<EditFrameDefinitions::Tween>(EditFrameDefinitions::Tween{
+                    placement, end, path, easing, span->StartFrame(), span->DispCount(), symbol, element});
+            const std::size_t before = controlTagCount(target);
             target.AddTweenPlaceObjects(span->StartFrame(), span->DispCount(), placement, *end, path, easing,
                                         symbol.get(), table, element.get(), frame, index);
+            if (names) {
+                names->Filed(controlTagCount(target) - before);
+                if (kept)
+                    names->KeepTween(i, k, std::move(kept), names->Position() - namesAtLayer);
+            }
         }
 
         if (i == currentLayer) {

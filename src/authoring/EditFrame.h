@@ -3,6 +3,7 @@
 // shown layer's object in the state it has at that frame (in-between when
 // the frame lies inside a tween), built into frame 1 of a movie. The
 // placements it hands back let the main window patch the canvas movie.
+#include "authoring/EditFrameDefinitions.h"
 #include "authoring/mdlSWFAuthoring.h"
 #include "foundation/ValueTypes.h"
 #include "model/library/clsSymbolData.h"
@@ -22,13 +23,17 @@ class ProgressDisplay;
 // nothing. others becomes a new collection of the placements of the layers
 // other than currentLayer, each with LayerIndex and ObjIndex; the result is
 // the current layer's placement (none when it shows nothing there). held is
-// kept for the call and not read.
+// kept for the call and not read. names, when given, hears every character
+// a layer names and what is defined for the frame alone; given the names
+// of kept definitions to meet, the build stops (answering none) at the
+// first it does not meet or where it would define for the frame alone.
 std::shared_ptr<clsSWFTagPlaceObject> MakeEditFrame(clsSWFAdmin &target, const LayerCollection &layers,
                                                     qint32 currentLayer, qint32 frame, clsSWFAdmin *held,
                                                     const POINT &origin,
                                                     std::shared_ptr<PlaceObjectCollection> &others,
                                                     qint32 firstLayer, qint32 lastLayer,
-                                                    ProgressDisplay *progress);
+                                                    ProgressDisplay *progress,
+                                                    EditFrameDefinitions::Names *names = nullptr);
 
 // A vector symbol outside the library holding one filled rectangle of
 // width x height pixels: what stands for an empty movie on the canvas.

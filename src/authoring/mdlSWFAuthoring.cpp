@@ -181,7 +181,8 @@ std::shared_ptr<clsSWFTagPlaceObject> MakeEditSWF(clsSWFAdmin &movie, const Symb
                                                   qint32 firstLayer, qint32 lastLayer,
                                                   std::shared_ptr<PlaceObjectCollection> &others,
                                                   ProgressDisplay *progress, bool *succeeded, QString *failure,
-                                                  QByteArray *written, SWFWorkFile *workFile)
+                                                  QByteArray *written, SWFWorkFile *workFile,
+                                                  EditFrameDefinitions *kept)
 {
     std::shared_ptr<clsSWFTagPlaceObject> result;
     if (succeeded)
@@ -196,27 +197,58 @@ std::shared_ptr<clsSWFTagPlaceObject> MakeEditSWF(clsSWFAdmin &movie, const Symb
     };
     try {
         InstallAuthoringServices();
-        initDefineIDs(library);
-        movie.InitSWF();
         OutputFolder = GetFolderPath(outputPath);
         std::shared_ptr<PlaceObjectCollection> made;
-        result = MakeEditFrame(movie, layers, currentLayer, frame, &movie, POINT{}, made, firstLayer, lastLayer,
-                               progress);
+        const EditFrameDefinitions::Settings settings{&layers, &library, firstLayer, lastLayer, outputPath};
+        bool placed = false;
+        if (kept && kept->Stand(movie, settings)) {
+            // The frame names what the last one named: its placements alone
+            // are made, over the characters the last compile defined.
+            movie.InitPlacements();
+            EditFrameDefinitions::Names names(kept->Expected());
+            result = MakeEditFrame(movie, layers, currentLayer, frame, &movie, POINT{}, made, firstLayer, lastLayer,
+                                   progress, &names);
+            placed = kept->Served(movie, names);
+            if (placed)
+                kept->CountPlacementCompile();
+        }
+        if (!placed) {
+            if (kept)
+                kept->Forget();
+            initDefineIDs(library);
+            movie.InitSWF();
+            EditFrameDefinitions::Names names;
+            made.reset();
+            result = MakeEditFrame(movie, layers, currentLayer, frame, &movie, POINT{}, made, firstLayer, lastLayer,
+                                   progress, kept ? &names : nullptr);
+            if (kept)
+                kept->Remember(movie, settings, std::move(names));
+        }
         // The canvas movie has its one frame even when nothing shows there.
         if (movie.FrameCount() < 1)
             movie.setFrameCount(1);
         if (others)
             others->Clear();
         others = made;
+        // The next step may make the placements alone over these
+        // definitions: their bytes are kept as this save writes them.
+        if (kept && kept->Expected())
+            movie.KeepDefinedBytes();
         if (written)
             saveEditMovie(movie, outputPath, *written, workFile);
         else
             movie.SaveWorkFile(outputPath);
+        if (kept)
+            kept->Settle();
         if (succeeded)
             *succeeded = true;
     } catch (const VantorError &e) {
+        if (kept)
+            kept->Forget();
         report(QStringLiteral("Err Number：") + QString::number(e.number()) + QStringLiteral("\r\n") + e.description());
     } catch (const std::exception &e) {
+        if (kept)
+            kept->Forget();
         report(QStringLiteral("Err Number：") + QString::number(ErrNo::InvalidCall) + QStringLiteral("\r\n") +
                QString::fromLocal8Bit(e.what()));
     }

@@ -13,6 +13,7 @@
 
 namespace vantor {
 
+class EditFrameDefinitions;
 class clsEffectData;
 class clsFontAdmin;
 class clsSWFAdmin;
@@ -92,6 +93,10 @@ QByteArray MakeSWFBytes(qint32 width, qint32 height, float frameRate, const Symb
 // them already (the movie the caller last had written to outputPath) and
 // the file is there, the file is not written again. workFile, when given,
 // writes the file (the caller writing the same path frame after frame).
+// kept, when given, holds the characters of the caller's movie from one
+// compile to the next: while nothing of the model has changed and the frame
+// names the same characters, only its placements are made; the movie is
+// the one a whole compile writes, byte for byte.
 std::shared_ptr<clsSWFTagPlaceObject> MakeEditSWF(clsSWFAdmin &movie, const SymbolCollection &library,
                                                   const LayerCollection &layers, qint32 currentLayer,
                                                   qint32 frame, const QString &outputPath,
@@ -99,7 +104,8 @@ std::shared_ptr<clsSWFTagPlaceObject> MakeEditSWF(clsSWFAdmin &movie, const Symb
                                                   std::shared_ptr<PlaceObjectCollection> &others,
                                                   ProgressDisplay *progress, bool *succeeded = nullptr,
                                                   QString *failure = nullptr, QByteArray *written = nullptr,
-                                                  SWFWorkFile *workFile = nullptr);
+                                                  SWFWorkFile *workFile = nullptr,
+                                                  EditFrameDefinitions *kept = nullptr);
 
 // A Windows RGB value (red in the low byte) from 0xRRGGBB, and back.
 constexpr qint32 SwapRedBlue(qint32 color)

@@ -192,6 +192,25 @@ void clsSWFAdmin::InitSWF()
     m_streamWarning = true;
 }
 
+void clsSWFAdmin::InitPlacements()
+{
+    for (const auto &frame : m_frames)
+        frame->ClearControlTags();
+    m_tweenRuns.reset();
+    m_filingOrder = 0;
+    m_fontGroup1.clear();
+    m_fontGroup2.clear();
+    m_fontGroupsBuilt = false;
+    releaseTagMemory();
+    BackGroundColor = -1;
+}
+
+void clsSWFAdmin::KeepDefinedBytes()
+{
+    for (const auto &frame : m_frames)
+        frame->KeepDefinedBytes();
+}
+
 // A writer kept for movie after movie would otherwise take fresh tag memory
 // for each and never give it back. Where no tag of the last movie is alive the
 // memory is used again (its pages already touched); where one still is, the

@@ -105,6 +105,7 @@ public:
     // The error for a timeline of n frames, more than a movie holds.
     [[noreturn]] static void RaiseFrameCountOverflow(const QString &source, qint64 n);
     clsSWFrame &Frame(int frame) { return *m_frames[std::size_t(frame - 1)]; }
+    const clsSWFrame &Frame(int frame) const { return *m_frames[std::size_t(frame - 1)]; }
 
     std::vector<std::shared_ptr<clsSWFTagDoAction>> &colInitAction() { return m_initActions; }
     void setColInitAction(std::vector<std::shared_ptr<clsSWFTagDoAction>> actions)
@@ -114,6 +115,14 @@ public:
 
     void SetFrameLabel(int frame, const QString &name, bool blAnchor);
     void InitSWF();
+    // The placements made anew over the characters defined: every frame's
+    // control tags and the tween runs go, and the background colour and the
+    // fonts' tags are made again from what the next placements and the
+    // font administration say; the definitions stay with their IDs.
+    void InitPlacements();
+    // Each frame's saves keep the bytes its definitions wrote, which a save
+    // after InitPlacements writes again as they are.
+    void KeepDefinedBytes();
 
     std::shared_ptr<clsSWFTagDefineScalingGrid> GetNewScalingGrid(int characterID, int xmin, int xmax,
                                                                  int ymin, int ymax);

@@ -55,8 +55,25 @@ void clsSWFrame::Save(mdlSWFTag &out, SWFTweenRuns &runs)
         label.blAnchor = l.blAnchor;
         label.Save(out);
     }
-    for (const auto &t : colDefineTag)
-        t->Save(out);
+    if (!m_keepsDefinedBytes) {
+        for (const auto &t : colDefineTag)
+            t->Save(out);
+    } else if (m_definitionsStand && m_definedSaved && m_definedCount == colDefineTag.size() &&
+               m_definedVersion == out.TargetVersion()) {
+        out.WriteByteArray(m_definedBytes);
+    } else {
+        out.ByteAlign();
+        const int from = out.size();
+        for (const auto &t : colDefineTag)
+            t->Save(out);
+        m_definedBytes = QByteArray(out.data() + from, out.size() - from);
+        m_definedCount = colDefineTag.size();
+        m_definedVersion = out.TargetVersion();
+        m_definedSaved = true;
+    }
+    // Whatever changes the frame until its placements are made anew again
+    // has the definitions written afresh.
+    m_definitionsStand = false;
     // A frame's placements were made layer by layer, so each lies far from
     // the one before it: asking for the next ones early hides the wait.
     constexpr std::size_t kAhead = 4;

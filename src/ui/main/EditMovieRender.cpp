@@ -117,8 +117,9 @@ void EditMovieRender::SetCanvasSize(qint32 width, qint32 height)
     movie->Ver = m_project.SWFVersion();
     movie->FontAdmin = m_project.inFontAdmin();
     m_movie = std::move(movie);
-    // The kept placement belonged to the old movie.
+    // The kept placement and the kept characters belonged to the old movie.
     m_kept.reset();
+    m_definitions.Forget();
     forgetWritten();
     m_buffer.UnLoad();
     m_buffer.CreateDDB(std::max(1, size.width()), std::max(1, size.height()), 0);
@@ -198,7 +199,7 @@ bool EditMovieRender::ShowEditSWFBitmap(qint32 frame, const Switches &switches)
             m_compiled = EditFrameInputs();
             const QByteArray before = m_written;
             m_kept = MakeEditSWF(*m_movie, library, *layers, m_state.SelIndex1, shown, path, first, last, others,
-                                 switches.progress, &written, &failure, &m_written, &m_workFile);
+                                 switches.progress, &written, &failure, &m_written, &m_workFile, &m_definitions);
             m_writtenPath = path;
             if (!others)
                 others = std::make_shared<PlaceObjectCollection>();

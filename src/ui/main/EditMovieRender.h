@@ -6,6 +6,7 @@
 // quick render). Owns the edit movie, the back buffer, the kept placement
 // and the hit-test list; reads the edited timeline from MainState and the
 // project. No widgets: the window shows the buffer (CanvasView).
+#include "authoring/EditFrameDefinitions.h"
 #include "authoring/mdlSWFAuthoring.h"
 #include "swf/SWFWorkFile.h"
 #include "ui/main/EditFrameInputs.h"
@@ -89,6 +90,7 @@ public:
     const std::shared_ptr<clsSWFTagPlaceObject> &keptPlacement() const { return m_kept; }
     const std::shared_ptr<PlaceObjectCollection> &CanvasPlaceObjects() const { return m_placeObjects; }
     qint32 DisplayedFrame() const { return m_displayedFrame; }
+    const EditFrameDefinitions &KeptDefinitions() const { return m_definitions; }
 
 private:
     // The path of this render; an older file elsewhere is deleted (a
@@ -136,6 +138,9 @@ private:
     // What m_written was compiled from: while it holds, a full render
     // neither compiles nor writes nor loads the frame again.
     EditFrameInputs m_compiled;
+    // The characters of m_movie kept from the last compile: a step to a
+    // frame that names the same ones makes only its placements.
+    EditFrameDefinitions m_definitions;
     // The stage colour set last (-1 none yet).
     qint32 m_stageColour = -1;
     // How often the player told of a change, and how often it had when the
