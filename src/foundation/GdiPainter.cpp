@@ -1,11 +1,16 @@
 #include "foundation/GdiPainter.h"
 
+#include <QCache>
 #include <QGuiApplication>
+#include <QHashFunctions>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPalette>
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <deque>
+#include <mutex>
 #include <vector>
 
 namespace vantor {
@@ -128,8 +133,10 @@ void GdiPainter::fillBand(int l, int t, int r, int b, QRgb c)
     // A row at a time: the timeline's rows and the panels' bands are most
     // of a window's drawing, pixel by pixel the picture's line looked up
     // for each.
+    uchar *bits = m_image.bits();
+    const qsizetype stride = m_image.bytesPerLine();
     for (int y = area.top(); y <= area.bottom(); ++y) {
-        QRgb *line = reinterpret_cast<QRgb *>(m_image.scanLine(y));
+        QRgb *line = reinterpret_cast<QRgb *>(bits + stride * y);
         if (m_xor) {
             for (int x = area.left(); x <= area.right(); ++x)
                 line[x] = 0xFF000000 | ((line[x] ^ c) & 0xFFFFFF);
@@ -328,6 +335,23 @@ void GdiPainter::line(int x1, int y1, int x2, int y2)
 {
     if (!m_pen)
         return;
+    if (m_style == PenStyle::Solid && m_penWidth == 1 && (x1 == x2 || y1 == y2)) {
+        // A solid hair line along an axis (the grids' and tables' lines,
+        // the timeline's ticks): its pixels are one band, from the start
+        // up to the end left out, each touched once; no pattern runs on.
+        const auto span = [](qint64 from, qint64 to) {
+            return from <= to ? std::pair(from, to - 1) : std::pair(to + 1, from);
+        };
+        const auto [x0, xe] = x1 == x2 ? std::pair<qint64, qint64>(x1, x1) : span(x1, x2);
+        const auto [y0, ye] = y1 == y2 ? std::pair<qint64, qint64>(y1, y1) : span(y1, y2);
+        if (m_clip.isEmpty() || (x1 == x2 && y1 == y2))
+            return;
+        const qint64 l = std::max<qint64>(x0, m_clip.left()), r = std::min<qint64>(xe, m_clip.right());
+        const qint64 t = std::max<qint64>(y0, m_clip.top()), b = std::min<qint64>(ye, m_clip.bottom());
+        if (l <= r && t <= b)
+            fillBand(int(l), int(t), int(r) + 1, int(b) + 1, m_penColor);
+        return;
+    }
     const int lo = -(m_penWidth / 2), hi = (m_penWidth - 1) / 2;
     const LineSteps steps(QPoint(x1, y1), QPoint(x2, y2));
     const qint64 count = steps.count();
@@ -339,14 +363,6 @@ void GdiPainter::line(int x1, int y1, int x2, int y2)
                             qint64(m_clip.top()) - hi, qint64(m_clip.bottom()) - lo);
     if (near.first > near.second) {
         skipPen(count);
-        return;
-    }
-    if (m_style == PenStyle::Solid && m_penWidth == 1 && (x1 == x2 || y1 == y2)) {
-        // A solid hair line along an axis (the grids' and tables' lines):
-        // its pixels are one band, each touched once.
-        const QPoint a = steps.at(near.first), b = steps.at(near.second);
-        fillBand(std::min(a.x(), b.x()), std::min(a.y(), b.y()), std::max(a.x(), b.x()) + 1,
-                 std::max(a.y(), b.y()) + 1, m_penColor);
         return;
     }
     skipPen(near.first);
@@ -534,8 +550,268 @@ void GdiPainter::focusRect(int l, int t, int r, int b)
     m_xor = wasXor;
 }
 
+namespace {
+
+// Texts are drawn without antialiasing, so each leaves a set of whole pixels
+// in the one colour, and the same set wherever it lands by whole pixels: a
+// text is laid out and rasterised once, into a mask, and every later
+// drawing of it in that font (the rows' and cells' types, names and numbers,
+// drawn anew with every redraw) puts the mask down instead.
+
+// A font as the texts draw it, with its measures taken once.
+struct TextFont {
+    QFont given;       // as the caller passes it
+    QFont drawn;       // the same without antialiasing
+    int ascent = 0;    // of the drawn font
+    int height = 0;    // of the given font ("A")
+    quint32 id = 0;    // names the font in the masks' keys
+};
+
+// A text's mask: the text as drawn at (0, 0) (or in a box of that size
+// at (0, 0)) lies at origin in the mask, or nothing is kept where the text
+// is not one colour in whole pixels (a coloured face) and is drawn each time.
+struct TextMask {
+    QPoint origin;
+    QImage mask; // Format_Alpha8, 0 or 255; null where no pixel is drawn
+    bool kept = false;
+};
+
+struct TextKey {
+    quint32 font;
+    int boxWidth, boxHeight; // a centred text's box; -1 for a text put at a point
+    int dotsX, dotsY;        // the picture's resolution, which sizes the font's points
+    QString text;
+    bool operator==(const TextKey &o) const
+    {
+        return font == o.font && boxWidth == o.boxWidth && boxHeight == o.boxHeight && dotsX == o.dotsX
+               && dotsY == o.dotsY && text == o.text;
+    }
+};
+size_t qHash(const TextKey &k, size_t seed = 0)
+{
+    return qHashMulti(seed, k.font, k.boxWidth, k.boxHeight, k.dotsX, k.dotsY, k.text);
+}
+
+// The fonts and masks of one thread (painting on pictures may run on any).
+// The fonts on the machine changing (an application font added) lets all
+// of it go, as the faces a text falls back to may have changed with them.
+std::atomic<quint64> fontsChanged{0};
+std::atomic<QCoreApplication *> watchedApp{nullptr};
+
+class TextMasks {
+public:
+    // The font as known here, looked up by the font object's identity and
+    // only on a miss by comparing fonts; null where nothing may be kept.
+    const TextFont *font(const QFont &given)
+    {
+        if (!watchFonts())
+            return nullptr;
+        const quint64 changed = fontsChanged.load(std::memory_order_relaxed);
+        if (changed != m_fontsSeen) {
+            clear();
+            m_fontsSeen = changed;
+        }
+        for (TextFont &f : m_fonts)
+            if (f.given.isCopyOf(given) && f.given.resolveMask() == given.resolveMask())
+                return &f;
+        for (TextFont &f : m_fonts)
+            if (f.given.resolveMask() == given.resolveMask() && f.given == given) {
+                f.given = given; // found by identity from now on
+                return &f;
+            }
+        if (m_fonts.size() >= MostFonts)
+            clear();
+        TextFont f;
+        f.given = given;
+        f.drawn = given;
+        f.drawn.setStyleStrategy(QFont::NoAntialias);
+        f.ascent = QFontMetrics(f.drawn).ascent();
+        f.height = QFontMetrics(given).height();
+        f.id = ++m_nextFont;
+        m_fonts.push_back(f);
+        return &m_fonts.back();
+    }
+
+    const TextMask *find(const TextKey &key) { return m_masks.object(key); }
+    // The text's advance in the font, measured once.
+    int width(const TextFont &font, const QString &text)
+    {
+        const TextKey key{font.id, -2, -2, 0, 0, text};
+        if (const int *kept = m_widths.object(key))
+            return *kept;
+        const int w = QFontMetrics(font.given).horizontalAdvance(text);
+        m_widths.insert(key, new int(w), text.size() * 2 + 32);
+        return w;
+    }
+    const TextMask *keep(const TextKey &key, TextMask mask)
+    {
+        const qsizetype cost = mask.mask.sizeInBytes() + key.text.size() * 2 + 64;
+        auto *kept = new TextMask(std::move(mask));
+        return m_masks.insert(key, kept, cost) ? kept : nullptr;
+    }
+
+private:
+    static constexpr std::size_t MostFonts = 64;
+
+    // Whether the fonts are watched for changes, in the application there
+    // is now (a new one counts as a change).
+    static bool watchFonts()
+    {
+        QCoreApplication *const now = QCoreApplication::instance();
+        if (now && watchedApp.load(std::memory_order_acquire) == now)
+            return true;
+        auto *app = qobject_cast<QGuiApplication *>(now);
+        if (!app)
+            return false;
+        static std::mutex watching;
+        const std::lock_guard<std::mutex> hold(watching);
+        if (watchedApp.load(std::memory_order_relaxed) != now) {
+            const auto changed = [] { fontsChanged.fetch_add(1, std::memory_order_relaxed); };
+            QObject::connect(app, &QGuiApplication::fontDatabaseChanged, app, changed, Qt::DirectConnection);
+            QObject::connect(app, &QObject::destroyed, [changed] {
+                watchedApp.store(nullptr, std::memory_order_release);
+                changed();
+            });
+            changed();
+            watchedApp.store(now, std::memory_order_release);
+        }
+        return true;
+    }
+
+    void clear()
+    {
+        m_fonts.clear();
+        m_masks.clear();
+        m_widths.clear();
+    }
+
+    std::deque<TextFont> m_fonts; // stable addresses
+    QCache<TextKey, TextMask> m_masks{8 << 20};
+    QCache<TextKey, int> m_widths{1 << 20};
+    quint64 m_fontsSeen = 0;
+    quint32 m_nextFont = 0;
+};
+
+TextMasks &textMasks()
+{
+    thread_local TextMasks masks;
+    return masks;
+}
+
+// Where a mask is made at all: not for a giant text, which is cut by its
+// cell anyway and would keep a large mask for one drawing.
+constexpr qint64 MostMaskPixels = 1 << 18;
+
+// The mask of what draw leaves on a clear picture of size, the picture's
+// resolution that of the picture drawn on; a mask only where every pixel
+// is either untouched or the pen's white, and none touches the edge when
+// the picture does not clip the text itself.
+template <typename Draw>
+TextMask makeMask(const QImage &like, QSize size, QPoint origin, bool clipped, Draw draw)
+{
+    TextMask made;
+    made.origin = origin;
+    QImage scratch(size, QImage::Format_ARGB32_Premultiplied);
+    scratch.setDotsPerMeterX(like.dotsPerMeterX());
+    scratch.setDotsPerMeterY(like.dotsPerMeterY());
+    scratch.fill(0);
+    {
+        QPainter p(&scratch);
+        p.setRenderHint(QPainter::TextAntialiasing, false);
+        p.setPen(QColor(Qt::white));
+        draw(p);
+    }
+    int left = size.width(), right = -1, top = size.height(), bottom = -1;
+    for (int y = 0; y < size.height(); ++y) {
+        const QRgb *line = reinterpret_cast<const QRgb *>(scratch.constScanLine(y));
+        for (int x = 0; x < size.width(); ++x) {
+            if (line[x] == 0)
+                continue;
+            if (line[x] != 0xFFFFFFFFu)
+                return made; // not one colour in whole pixels
+            if (!clipped && (x == 0 || y == 0 || x == size.width() - 1 || y == size.height() - 1))
+                return made; // reaching past the room given
+            left = std::min(left, x);
+            right = std::max(right, x);
+            top = std::min(top, y);
+            bottom = std::max(bottom, y);
+        }
+    }
+    made.kept = true;
+    if (right < 0)
+        return made; // nothing drawn
+    made.origin += QPoint(left, top);
+    made.mask = QImage(right - left + 1, bottom - top + 1, QImage::Format_Alpha8);
+    for (int y = top; y <= bottom; ++y) {
+        const QRgb *from = reinterpret_cast<const QRgb *>(scratch.constScanLine(y));
+        uchar *to = made.mask.scanLine(y - top);
+        for (int x = left; x <= right; ++x)
+            to[x - left] = from[x] ? 0xFF : 0;
+    }
+    return made;
+}
+
+// Pictures a mask may be put on as the painter would draw: a pixel of the
+// pen's colour is that colour, opaque, in each of these.
+bool takesMasks(const QImage &image)
+{
+    const QImage::Format f = image.format();
+    return (f == QImage::Format_RGB32 || f == QImage::Format_ARGB32 || f == QImage::Format_ARGB32_Premultiplied)
+           && image.devicePixelRatio() == 1.0;
+}
+
+} // namespace
+
+void GdiPainter::putMask(const QImage &mask, int x, int y, QRgb c)
+{
+    const QRect area = QRect(QPoint(x, y), mask.size()) & m_clip;
+    if (area.isEmpty())
+        return;
+    uchar *bits = m_image.bits();
+    const qsizetype stride = m_image.bytesPerLine();
+    const QRgb pen = 0xFF000000 | c;
+    for (int row = area.top(); row <= area.bottom(); ++row) {
+        const uchar *from = mask.constScanLine(row - y) + (area.left() - x);
+        QRgb *to = reinterpret_cast<QRgb *>(bits + stride * row);
+        for (int col = area.left(); col <= area.right(); ++col, ++from)
+            if (*from)
+                to[col] = pen;
+    }
+}
+
 void GdiPainter::textOut(int x, int y, const QString &text, const QFont &font, VbColor color)
 {
+    if (text.isEmpty())
+        return;
+    TextMasks &masks = textMasks();
+    const TextFont *known = masks.font(font);
+    // Only at or right of and below the picture's corner, where the pixels
+    // the painter rounds to move with the text by whole pixels.
+    if (known && x >= 0 && y >= 0 && takesMasks(m_image)) {
+        const TextKey key{known->id, -1, -1, m_image.dotsPerMeterX(), m_image.dotsPerMeterY(), text};
+        const TextMask *mask = masks.find(key);
+        if (!mask) {
+            const QFontMetrics fm(known->drawn);
+            const QRect bound = fm.boundingRect(text);
+            // Room around the text for faces that reach past their measures.
+            const int pad = std::max(4, fm.height());
+            const qint64 x0 = qint64(std::min(0, bound.left())) - pad;
+            const qint64 x1 = qint64(std::max(fm.horizontalAdvance(text), bound.right() + 1)) + pad;
+            const qint64 y0 = qint64(std::min(0, known->ascent + bound.top())) - pad;
+            const qint64 y1 = qint64(std::max(fm.height(), known->ascent + bound.bottom() + 1)) + pad;
+            if ((x1 - x0) * (y1 - y0) <= MostMaskPixels)
+                mask = masks.keep(key, makeMask(m_image, QSize(int(x1 - x0), int(y1 - y0)), QPoint(int(x0), int(y0)),
+                                                false, [&](QPainter &p) {
+                                                    p.setFont(known->drawn);
+                                                    p.drawText(QPoint(int(-x0), int(-y0) + known->ascent), text);
+                                                }));
+        }
+        if (mask && mask->kept) {
+            if (!mask->mask.isNull())
+                putMask(mask->mask, x + mask->origin.x(), y + mask->origin.y(), toRgb(color));
+            return;
+        }
+    }
     QPainter p(&m_image);
     p.setRenderHint(QPainter::TextAntialiasing, false);
     p.setClipRect(m_clip);
@@ -549,11 +825,34 @@ void GdiPainter::textOut(int x, int y, const QString &text, const QFont &font, V
 
 void GdiPainter::centredText(int l, int t, int r, int b, const QString &text, const QFont &font, VbColor color)
 {
-    if (r <= l || b <= t)
+    if (r <= l || b <= t || text.isEmpty())
         return;
+    const QRect box(QPoint(l, t), QPoint(r - 1, b - 1));
+    TextMasks &masks = textMasks();
+    const TextFont *known = masks.font(font);
+    if (known && l >= 0 && t >= 0 && qint64(box.width()) * box.height() <= MostMaskPixels && takesMasks(m_image)) {
+        const TextKey key{known->id, box.width(), box.height(), m_image.dotsPerMeterX(), m_image.dotsPerMeterY(),
+                          text};
+        const TextMask *mask = masks.find(key);
+        if (!mask)
+            mask = masks.keep(key, makeMask(m_image, box.size(), QPoint(0, 0), true, [&](QPainter &p) {
+                                  const QRect at(QPoint(0, 0), box.size());
+                                  p.setClipRect(at);
+                                  p.setFont(known->drawn);
+                                  p.drawText(at, Qt::AlignCenter | Qt::TextSingleLine, text);
+                              }));
+        if (mask && mask->kept) {
+            if (!mask->mask.isNull()) {
+                const QRect clip = m_clip;
+                m_clip &= box;
+                putMask(mask->mask, l + mask->origin.x(), t + mask->origin.y(), toRgb(color));
+                m_clip = clip;
+            }
+            return;
+        }
+    }
     QPainter p(&m_image);
     p.setRenderHint(QPainter::TextAntialiasing, false);
-    const QRect box(QPoint(l, t), QPoint(r - 1, b - 1));
     p.setClipRect(box & m_clip);
     QFont f = font;
     f.setStyleStrategy(QFont::NoAntialias);
@@ -562,7 +861,22 @@ void GdiPainter::centredText(int l, int t, int r, int b, const QString &text, co
     p.drawText(box, Qt::AlignCenter | Qt::TextSingleLine, text);
 }
 
-int GdiPainter::textHeight(const QFont &font) { return QFontMetrics(font).height(); }
+int GdiPainter::textWidth(const QString &text, const QFont &font)
+{
+    if (text.isEmpty())
+        return 0;
+    TextMasks &masks = textMasks();
+    if (const TextFont *known = masks.font(font))
+        return masks.width(*known, text);
+    return QFontMetrics(font).horizontalAdvance(text);
+}
+
+int GdiPainter::textHeight(const QFont &font)
+{
+    if (const TextFont *known = textMasks().font(font))
+        return known->height;
+    return QFontMetrics(font).height();
+}
 
 void GdiPainter::drawImage(int x, int y, const QImage &picture, const QRect &source)
 {

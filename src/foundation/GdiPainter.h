@@ -87,12 +87,17 @@ public:
     void centredText(int l, int t, int r, int b, const QString &text, const QFont &font, VbColor color);
     // The height of a line of text ("A") in the font.
     static int textHeight(const QFont &font);
+    // The advance of the text in the font, as QFontMetrics measures it.
+    static int textWidth(const QString &text, const QFont &font);
     // The source part of a picture at (x, y); transparent pixels leave the
     // ground as it is.
     void drawImage(int x, int y, const QImage &picture, const QRect &source);
 
 private:
     void plot(int x, int y, QRgb c);
+    // A text's mask (its pixels non-zero) put down in the colour with its
+    // top-left at (x, y), inside the clip.
+    void putMask(const QImage &mask, int x, int y, QRgb c);
     // Whether the pen's pattern draws its next pixel.
     bool penOn();
     // The pattern moved on by that many steps, as if they were drawn.

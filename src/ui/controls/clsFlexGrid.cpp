@@ -432,7 +432,7 @@ void clsFlexGrid::DrawCellText(GdiPainter &g, int x, int y, int w, int h, const 
         return;
     int left = x + 1;
     if (alignment == 1 || alignment == 2) {
-        const int tw = font.metrics.horizontalAdvance(text);
+        const int tw = GdiPainter::textWidth(text, font.font);
         left = alignment == 1 ? x + w - tw - 1 : x + (w - tw) / 2;
     }
     g.setClip(QRect(x, y, w, h));

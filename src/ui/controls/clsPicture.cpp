@@ -35,10 +35,19 @@ void clsPicture::UnLoad()
 
 QImage *clsPicture::CreateDDB(int width, int height, VbColor fill)
 {
-    UnLoad();
-    QImage image(std::max(1, width), std::max(1, height), QImage::Format_RGB32);
-    image.fill(0xFF000000);
-    adopt(image, true);
+    const QSize size(std::max(1, width), std::max(1, height));
+    if (hBmp() && m_image.size() == size && m_image.format() == QImage::Format_RGB32 && m_image.isDetached()) {
+        // The same size again (the canvas's buffer, each project opened):
+        // the memory held is cleared rather than given back and taken anew,
+        // page by page.
+        m_mask.reset();
+        m_image.fill(0xFF000000);
+    } else {
+        UnLoad();
+        QImage image(size, QImage::Format_RGB32);
+        image.fill(0xFF000000);
+        adopt(image, true);
+    }
     if (fill != 0) {
         GdiPainter g(m_image);
         g.fillRect(0, 0, width, height, fill);

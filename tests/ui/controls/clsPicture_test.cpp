@@ -68,6 +68,39 @@ TEST(clsPicture, CreateFillLoadAndUnload)
     EXPECT_THROW(pic.LoadRes(999, QStringLiteral("bmp")), VantorError);
 }
 
+TEST(clsPicture, ANewBitmapOverAnOldOneIsClearedAndLeavesCopiesOfTheOldAsTheyWere)
+{
+    ensureApplication();
+    struct Case {
+        const char *name;
+        int width, height; // of the second bitmap, the first being 5 x 4
+        VbColor fill;
+        bool copyHeld;
+    } cases[] = {
+        {"the same size, black", 5, 4, 0, false},
+        {"the same size, filled", 5, 4, vbRGB(0, 0x80, 0xFF), false},
+        {"the same size, a copy of the old held", 5, 4, vbRGB(9, 9, 9), true},
+        {"another size", 3, 6, vbRGB(1, 2, 3), false},
+    };
+    for (const Case &c : cases) {
+        clsPicture pic;
+        pic.CreateDDB(5, 4, vbRGB(200, 100, 50));
+        pic.hDC()->setPixel(2, 2, qRgb(1, 1, 1));
+        pic.CreateMask(vbRGB(200, 100, 50));
+        ASSERT_NE(pic.Mask(), nullptr) << c.name;
+        const QImage old = c.copyHeld ? *pic.hDC() : QImage();
+        const QImage oldPixels = old.copy();
+        QImage *made = pic.CreateDDB(c.width, c.height, c.fill);
+        ASSERT_EQ(made, pic.hDC()) << c.name;
+        EXPECT_TRUE(pic.hBmp()) << c.name;
+        EXPECT_EQ(pic.Mask(), nullptr) << c.name;
+        QImage want(c.width, c.height, QImage::Format_RGB32);
+        want.fill(toRgb(c.fill) | 0xFF000000);
+        EXPECT_EQ(*made, want) << c.name;
+        EXPECT_EQ(old, oldPixels) << c.name;
+    }
+}
+
 TEST(clsPicture, MaskedDrawingShowsTheTargetUnderTheMaskColour)
 {
     ensureApplication();
