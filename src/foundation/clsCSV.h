@@ -189,14 +189,15 @@ public:
     // Adds the offsets; an overflow gives 2147483647, a negative result 0.
     void MovePosition(qint32 dCol, qint32 dRow);
 
-    // Pages of field ends that a reading table gave up (ReleaseRowsAbove)
-    // are not handed back to the system when whole runs of
-    // GivenUpPageBytes of them go at once: they are moved, resident as
-    // they are, into mappings of that size and alignment of their own,
-    // for the model's slabs that the reading fills meanwhile (a page the
-    // system makes anew costs more than the reading of its bytes). Null
-    // when none waits; the caller owns the mapping (UnmapPages). Those not
-    // taken go when the table that gave them up goes or is cleared.
+    // The pages a reading table gives up (ReleaseRowsAbove: those of its
+    // text's bytes, row records and field ends) are not all handed back to
+    // the system: whole runs of GivenUpPageBytes are moved, resident as
+    // they are, into mappings of that size and alignment of their own, for
+    // the model's slabs that the reading fills meanwhile (a page the system
+    // makes anew costs more than the reading of its bytes). A few runs at
+    // most wait. Null when none does; the caller owns the mapping
+    // (UnmapPages). Those not taken go when the table that gave them up
+    // goes or is cleared.
     static constexpr std::size_t GivenUpPageBytes = std::size_t(256) * 1024;
     static void *TakeGivenUpPages();
 
