@@ -20,6 +20,7 @@
 #include <cstdint>
 #include <cstring>
 #include <limits>
+#include <mutex>
 #include <string_view>
 #include <type_traits>
 
@@ -34,6 +35,35 @@
 namespace vantor {
 
 namespace {
+
+// Whether two runs of n bytes are equal: the runs a table compares are a
+// few bytes (a short field, a record of a known form), and a call to
+// memcmp cost more than the comparison.
+inline bool sameShortBytes(const char *a, const char *b, std::size_t n)
+{
+    if (n > 16)
+        return std::memcmp(a, b, n) == 0;
+    if (n >= 8) {
+        quint64 a0, a1, b0, b1;
+        std::memcpy(&a0, a, 8);
+        std::memcpy(&b0, b, 8);
+        std::memcpy(&a1, a + n - 8, 8);
+        std::memcpy(&b1, b + n - 8, 8);
+        return ((a0 ^ b0) | (a1 ^ b1)) == 0;
+    }
+    if (n >= 4) {
+        quint32 a0, a1, b0, b1;
+        std::memcpy(&a0, a, 4);
+        std::memcpy(&b0, b, 4);
+        std::memcpy(&a1, a + n - 4, 4);
+        std::memcpy(&b1, b + n - 4, 4);
+        return ((a0 ^ b0) | (a1 ^ b1)) == 0;
+    }
+    for (std::size_t i = 0; i < n; ++i)
+        if (a[i] != b[i])
+            return false;
+    return true;
+}
 
 // A project file larger than this is taken for a damaged or foreign one.
 constexpr qint64 kMaxFileBytes = qint64(512) * 1024 * 1024;
@@ -170,14 +200,106 @@ void releasePages(const void *array, std::size_t bytes, std::size_t &released)
 #endif
 }
 
+// The pages given up and not yet taken: a few at most wait (a megabyte;
+// a reading that makes no slabs meanwhile, a library's, holds no more
+// than that beside what it read), the rest go back to the system at once.
+constexpr std::size_t kMostGivenUpRuns = 4;
+struct GivenUpPages {
+    std::mutex lock;
+    std::vector<void *> runs;
+};
+GivenUpPages &givenUpPages()
+{
+    static GivenUpPages pages;
+    return pages;
+}
+
+// releasePages, but whole runs of GivenUpPageBytes from the first page
+// given up on are moved into mappings of their own for others to take
+// (a system that cannot move them takes them back as releasePages gives
+// them); true when some were. The range moved from stays mapped and reads
+// as zeros, as a page given back does.
+bool giveUpPages(const void *array, std::size_t bytes, std::size_t &released)
+{
+#ifdef __linux__
+    const std::size_t page = SystemPageSize();
+    const auto begin = reinterpret_cast<std::uintptr_t>(array);
+    const std::uintptr_t from = std::max<std::uintptr_t>((begin + page) / page * page, begin + released);
+    const std::uintptr_t to = (begin + bytes) / page * page;
+    if (to < from + kReleaseStep)
+        return false;
+    constexpr std::size_t run = clsCSV::GivenUpPageBytes;
+    std::uintptr_t at = from;
+    bool gave = false;
+    GivenUpPages &pages = givenUpPages();
+    while (to - at >= run) {
+        {
+            const std::lock_guard<std::mutex> hold(pages.lock);
+            if (pages.runs.size() >= kMostGivenUpRuns)
+                break;
+        }
+        void *target = MapPages(run, run);
+        if (!target)
+            break;
+        // The table's mapping stays whole, its range empty: another mapping
+        // could be made in a hole, and go with the table's.
+        void *moved = mremap(reinterpret_cast<void *>(at), run, run, MREMAP_MAYMOVE | MREMAP_FIXED | MREMAP_DONTUNMAP,
+                             target);
+        if (moved == MAP_FAILED) {
+            UnmapPages(target, run);
+            break;
+        }
+        {
+            const std::lock_guard<std::mutex> hold(pages.lock);
+            pages.runs.push_back(moved);
+        }
+        gave = true;
+        at += run;
+    }
+    if (to > at)
+        madvise(reinterpret_cast<void *>(at), to - at, MADV_DONTNEED);
+    released = to - begin;
+    return gave;
+#else
+    releasePages(array, bytes, released);
+    return false;
+#endif
+}
+
 } // namespace
+
+void *clsCSV::TakeGivenUpPages()
+{
+    GivenUpPages &pages = givenUpPages();
+    const std::lock_guard<std::mutex> hold(pages.lock);
+    if (pages.runs.empty())
+        return nullptr;
+    void *run = pages.runs.back();
+    pages.runs.pop_back();
+    return run;
+}
+
+void clsCSV::dropGivenUpPages()
+{
+    if (!m_gaveUpPages)
+        return;
+    m_gaveUpPages = false;
+    GivenUpPages &pages = givenUpPages();
+    std::vector<void *> runs;
+    {
+        const std::lock_guard<std::mutex> hold(pages.lock);
+        runs.swap(pages.runs);
+    }
+    for (void *run : runs)
+        UnmapPages(run, GivenUpPageBytes);
+}
 
 clsCSV::clsCSV()
 {
     Clear();
 }
 
-clsCSV::~clsCSV() = default;
+clsCSV::~clsCSV() { dropGivenUpPages(); }
 clsCSV::clsCSV(clsCSV &&) noexcept = default;
 clsCSV &clsCSV::operator=(clsCSV &&) noexcept = default;
 
@@ -453,7 +575,7 @@ QString clsCSV::fieldText(quint32 begin, quint32 end) const
         if (m_decoded.empty())
             m_decoded.resize(kDecodedFields);
         DecodedField &slot = m_decoded[(h ^ (h >> 11)) & (kDecodedFields - 1)];
-        if (slot.length != length || std::memcmp(slot.bytes, p + begin, std::size_t(length)) != 0) {
+        if (slot.length != length || !sameShortBytes(slot.bytes, p + begin, std::size_t(length))) {
             slot.text = runText(begin, end);
             std::memcpy(slot.bytes, p + begin, std::size_t(length));
             slot.length = qint8(length);
@@ -585,6 +707,7 @@ void clsCSV::setClip(const QStringList &cells)
 
 void clsCSV::Clear()
 {
+    dropGivenUpPages();
     m_rows.assign(1, Row());
     m_source = QByteArray();
     m_ends.reset();
@@ -670,7 +793,7 @@ void clsCSV::ReleaseRowsAbove(qint32 row)
             m_releasedRowsBase = m_rows.data();
             m_releasedRowBytes = 0;
         }
-        releasePages(m_rows.data(), end * sizeof(Row), m_releasedRowBytes);
+        m_gaveUpPages |= giveUpPages(m_rows.data(), end * sizeof(Row), m_releasedRowBytes);
     }
     // Read rows lie in the text's order: the bytes and field ends up to
     // the last field given up are read no more, and their memory goes back
@@ -679,8 +802,8 @@ void clsCSV::ReleaseRowsAbove(qint32 row)
     if (fieldsDone == 0)
         return;
     if (m_source.isDetached())
-        releasePages(m_source.constData(), m_ends[fieldsDone - 1], m_releasedSourceBytes);
-    releasePages(m_ends.get(), std::size_t(fieldsDone) * sizeof(quint32), m_releasedEndBytes);
+        m_gaveUpPages |= giveUpPages(m_source.constData(), m_ends[fieldsDone - 1], m_releasedSourceBytes);
+    m_gaveUpPages |= giveUpPages(m_ends.get(), std::size_t(fieldsDone) * sizeof(quint32), m_releasedEndBytes);
 }
 
 void clsCSV::InsertRows(qint32 row, qint32 count)
@@ -1814,7 +1937,7 @@ bool clsCSV::TakeCellsOfBytes(QByteArrayView bytes, qint32 cells)
     const quint32 begin = m_x == 0 ? row.start : ends[-1] + 1;
     const quint32 end = ends[cells - 1];
     if (qsizetype(end - begin) != bytes.size()
-        || std::memcmp(m_source.constData() + begin, bytes.data(), std::size_t(bytes.size())) != 0)
+        || !sameShortBytes(m_source.constData() + begin, bytes.data(), std::size_t(bytes.size())))
         return false;
     m_x += cells;
     return true;

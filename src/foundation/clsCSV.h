@@ -189,6 +189,18 @@ public:
     // Adds the offsets; an overflow gives 2147483647, a negative result 0.
     void MovePosition(qint32 dCol, qint32 dRow);
 
+    // The pages a reading table gives up (ReleaseRowsAbove: those of its
+    // text's bytes, row records and field ends) are not all handed back to
+    // the system: whole runs of GivenUpPageBytes are moved, resident as
+    // they are, into mappings of that size and alignment of their own, for
+    // the model's slabs that the reading fills meanwhile (a page the system
+    // makes anew costs more than the reading of its bytes). A few runs at
+    // most wait. Null when none does; the caller owns the mapping
+    // (UnmapPages). Those not taken go when the table that gave them up
+    // goes or is cleared.
+    static constexpr std::size_t GivenUpPageBytes = std::size_t(256) * 1024;
+    static void *TakeGivenUpPages();
+
     // Raised while a text is parsed: (bytes reached, bytes in all), after
     // every record and once more at the end with (length, length).
     void setProgress(std::function<void(qint32 position, qint32 length)> handler)
@@ -358,6 +370,10 @@ private:
         void operator()(quint32 *ends) const;
     };
     std::unique_ptr<quint32[], EndsRelease> m_ends;
+    // Some of its pages were given up for others to take.
+    bool m_gaveUpPages = false;
+    // Those not taken go back to the system.
+    void dropGivenUpPages();
     static std::unique_ptr<quint32[], EndsRelease> newEnds(std::size_t count);
     // Bytes at the start of each given back once their rows were released.
     std::size_t m_releasedSourceBytes = 0;

@@ -3,6 +3,7 @@
 #include "foundation/VantorError.h"
 #include "foundation/RaisedError.h"
 #include "foundation/clsCSV.h"
+#include "foundation/SystemPages.h"
 #include "foundation/VBConvert.h"
 
 #include <QDir>
@@ -10,6 +11,7 @@
 #include <QStringDecoder>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <cstdint>
 #include <cstring>
 #include <utility>
 #include <vector>
@@ -205,6 +207,43 @@ TEST(clsCSV, RecordsBetweenEmptyLinesReadWholeWhileTheTextIsGivenBack)
         ASSERT_EQ(csv.GetValue(2, row), QStringLiteral("x")) << row;
         csv.ReleaseRowsAbove(row + 1); // the empty line is the row kept
         ASSERT_EQ(csv.RowCells(row + 1), 1) << row;
+    }
+}
+
+// The pages a reader gives up in whole runs wait for the model's slabs:
+// each run taken is a mapping of its own, on its size, that can be
+// written without touching the table, whose rows below still read as
+// parsed; those not taken go with the table. (A system that cannot move
+// pages gives none, and the rows read the same.)
+TEST(clsCSV, PagesGivenUpWaitInRunsOfTheirOwnUntilTheTableGoes)
+{
+    while (void *left = clsCSV::TakeGivenUpPages())
+        UnmapPages(left, clsCSV::GivenUpPageBytes);
+    constexpr qint32 kRecords = 200000;
+    QByteArray text;
+    for (qint32 i = 0; i < kRecords; ++i)
+        text += "1," + QByteArray::number(i) + ",a-rather-longer-cell,True\r\n";
+    std::vector<void *> taken;
+    {
+        clsCSV csv;
+        csv.setAnsiText(QByteArray(text));
+        for (qint32 row = 0; row < kRecords; row += 1000) {
+            ASSERT_EQ(csv.GetValue(1, row), QString::number(row)) << row;
+            csv.ReleaseRowsAbove(row);
+            if (void *run = clsCSV::TakeGivenUpPages()) {
+                EXPECT_EQ(reinterpret_cast<std::uintptr_t>(run) % clsCSV::GivenUpPageBytes, 0u);
+                std::memset(run, 0x5A, clsCSV::GivenUpPageBytes);
+                taken.push_back(run);
+            }
+            ASSERT_EQ(csv.GetValue(2, row), QStringLiteral("a-rather-longer-cell")) << row;
+            ASSERT_EQ(csv.GetValue(3, kRecords - 1), QStringLiteral("True")) << row;
+        }
+        EXPECT_EQ(csv.GetValue(1, 0), QString());
+    }
+    EXPECT_EQ(clsCSV::TakeGivenUpPages(), nullptr);
+    for (void *run : taken) {
+        EXPECT_EQ(static_cast<const unsigned char *>(run)[clsCSV::GivenUpPageBytes - 1], 0x5A);
+        UnmapPages(run, clsCSV::GivenUpPageBytes);
     }
 }
 

@@ -3,10 +3,12 @@
 // formulas count them. Spans have no keys: a layer keeps only their
 // references, which matters for projects of very many small layers. Most
 // such layers hold a single span: it is kept in the list itself, and only a
-// list of more takes a block of its own. Every change of which spans the list
+// list of more takes a block of its own, cut from the timeline slabs as
+// the spans themselves are (a list read whole is made once, at its size). Every change of which spans the list
 // holds, or of their order, steps SpanFramesRevision.
 #include "foundation/VantorError.h"
 #include "model/timeline/SpanFramesRevision.h"
+#include "model/timeline/TimelineSlabAllocator.h"
 
 #include <QString>
 #include <QtGlobal>
@@ -135,7 +137,7 @@ private:
     // Moves the spans into a block of n (n above the count).
     void grow(quint32 n)
     {
-        std::allocator<value_type> alloc;
+        TimelineSlabAllocator<value_type> alloc;
         value_type *block = alloc.allocate(n);
         value_type *p = data();
         for (quint32 i = 0; i < m_size; ++i)
@@ -150,7 +152,7 @@ private:
         if (m_capacity) {
             for (quint32 i = 0; i < m_size; ++i)
                 m_block[i].~value_type();
-            std::allocator<value_type>().deallocate(m_block, m_capacity);
+            TimelineSlabAllocator<value_type>().deallocate(m_block, m_capacity);
         } else {
             m_one.~value_type();
         }

@@ -1,6 +1,7 @@
 #include "model/timeline/TimelineSlabAllocator.h"
 
 #include "foundation/SystemPages.h"
+#include "foundation/clsCSV.h"
 
 #include <atomic>
 #include <cstdint>
@@ -16,6 +17,8 @@ namespace {
 // given back; retiring the slab puts its cuts in.
 struct Slab {
     std::atomic<std::uint64_t> live;
+    // Pages a reading table gave up, a mapping of their own; else the heap's.
+    bool mapped = false;
 };
 constexpr std::size_t kHeaderBytes = 64;
 // What a slab holds: its size but the heap's words before the block after it.
@@ -28,8 +31,12 @@ std::atomic<std::size_t> slabs{0};
 
 void release(Slab *slab) noexcept
 {
+    const bool mapped = slab->mapped;
     slab->~Slab();
-    std::free(slab);
+    if (mapped)
+        UnmapPages(slab, kSlabBytes);
+    else
+        std::free(slab);
     --slabs;
 }
 
@@ -71,14 +78,20 @@ void *cut(std::size_t bytes, std::size_t alignment)
         // large blocks back there). A slab leaves the heap's word before the
         // next one room at its end, so that slabs made in turn lie end to
         // end instead of a slab's size apart.
-        void *memory = nullptr;
-        if (posix_memalign(&memory, kSlabBytes, kSlabUsable) != 0 || !memory)
-            throw std::bad_alloc();
-        // Filled in turn from its start: resident at once (one call instead
-        // of a page fault a page).
-        PopulatePages(memory, kSlabUsable / kPopulatedPage * kPopulatedPage);
+        // First the pages that the table being read gave up (resident
+        // already: the system makes no page anew for them).
+        static_assert(clsCSV::GivenUpPageBytes == kSlabBytes);
+        void *memory = clsCSV::TakeGivenUpPages();
+        const bool mapped = memory != nullptr;
+        if (!mapped) {
+            if (posix_memalign(&memory, kSlabBytes, kSlabUsable) != 0 || !memory)
+                throw std::bad_alloc();
+            // Filled in turn from its start: resident at once (one call
+            // instead of a page fault a page).
+            PopulatePages(memory, kSlabUsable / kPopulatedPage * kPopulatedPage);
+        }
         c.retire();
-        c.slab = new (memory) Slab{kCurrent};
+        c.slab = new (memory) Slab{kCurrent, mapped};
         c.used = kHeaderBytes;
         c.cuts = 0;
         ++slabs;

@@ -4,7 +4,9 @@
 // reading: a heap block each made the heap's own bookkeeping the larger
 // part of the reading. They are cut in turn from slabs of a quarter of a
 // mebibyte instead (TimelineSlabAllocator, for std::allocate_shared), and
-// a slab goes back to the heap once the last object cut from it has gone.
+// a slab goes back once the last object cut from it has gone. A slab is
+// the pages a reading table has just given up when some wait
+// (clsCSV::TakeGivenUpPages), resident already; else the heap's.
 // Unlike the library's pool of slots of one size, objects of every size
 // share a slab and a freed place is not cut again: a timeline's objects are
 // made in turn and go together with it, so that a slab needs no free list

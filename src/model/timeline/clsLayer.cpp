@@ -680,15 +680,18 @@ void clsLayer::Load(clsCSV &csv)
         if (!isEmptyScript(script))
             setInScript(std::make_shared<clsScriptData>(std::move(script)));
     }
-    setOwnVisible(record::takeBool(csv));
-    const qint32 count = record::peekInt(csv);
+    qint32 count = 0;
+    {
+        CsvCellReader cells(csv);
+        setOwnVisible(cells.boolean());
+        count = cells.integer();
+    }
     record::endRow(csv);
     // Each span takes a row at least: a count beyond the rows left reserves
     // no more than they can hold.
     m_spans.reserve(qint32(std::min<qint64>(count, qint64(csv.Rows()) - csv.Y())));
     for (qint32 i = 1; i <= count; ++i) {
-        auto span = makeSlabShared<clsLayerObject>();
-        span->setSymbolType(m_symbol->eTypeEx());
+        auto span = makeSlabShared<clsLayerObject>(m_symbol->eTypeEx());
         span->Load(csv);
         m_spans.Add(std::move(span));
     }

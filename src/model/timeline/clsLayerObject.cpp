@@ -1,5 +1,6 @@
 #include "model/timeline/clsLayerObject.h"
 
+#include "foundation/CsvCellReader.h"
 #include "foundation/VantorError.h"
 #include "foundation/clsCSV.h"
 #include "model/timeline/ModelRevision.h"
@@ -103,6 +104,11 @@ void copyInto(const SpanObject &from, SpanObject &to)
 }
 
 } // namespace
+
+clsLayerObject::clsLayerObject(qint32 code) : m_object(makeObject(code)), m_type(code)
+{
+    ModelRevision::Step();
+}
 
 void clsLayerObject::setObject(SpanObject object)
 {
@@ -245,6 +251,13 @@ void clsLayerObject::Load(clsCSV &csv)
         m_tween = cells.boolean();
         if (ProjectFileVersion() >= FileVersionGate::V0_5_10)
             m_visible = cells.boolean();
+        // A label span's row (most spans of a label layer) is read in one pass.
+        if (auto label = std::get_if<std::shared_ptr<clsObjFrameLabel>>(&m_object)) {
+            (*label)->Load(cells);
+            cells.flush();
+            record::endRow(csv);
+            return;
+        }
     }
     std::visit(
         [&csv](const auto &p) {

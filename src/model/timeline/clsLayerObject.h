@@ -28,6 +28,9 @@ using SpanObject = std::variant<std::monostate, std::shared_ptr<clsObjBackGround
 class clsLayerObject {
 public:
     clsLayerObject() = default;
+    // A span holding a new object of the code's class, as setSymbolType
+    // makes it (a layer's reading makes every span so).
+    explicit clsLayerObject(qint32 code);
     clsLayerObject(const clsLayerObject &) = default;
     clsLayerObject(clsLayerObject &&) noexcept = default;
     // Taking another span's frames steps SpanFramesRevision, as every change

@@ -1,5 +1,6 @@
 #include "model/timeline/clsObjFrameLabel.h"
 
+#include "foundation/CsvCellReader.h"
 #include "foundation/VBConvert.h"
 #include "foundation/clsCSV.h"
 #include "model/timeline/ModelRevision.h"
@@ -43,6 +44,16 @@ void clsObjFrameLabel::Load(clsCSV &csv)
     bool flag = false;
     if (!csv.PlainBoolean(flag))
         flag = record::atEmptyCell(csv) ? anchor : record::peekBool(csv);
+    store(std::move(name), flag);
+}
+
+void clsObjFrameLabel::Load(CsvCellReader &cells)
+{
+    ModelRevision::Step();
+    const bool anchor = blAnchor();
+    QString name = cells.text();
+    // An empty flag cell (or none) keeps the flag, as the table's reading does.
+    const bool flag = cells.atEmpty() ? anchor : cells.boolean();
     store(std::move(name), flag);
 }
 

@@ -13,6 +13,7 @@
 namespace vantor {
 
 class clsCSV;
+class CsvCellReader;
 
 class clsObjFrameLabel {
 public:
@@ -30,6 +31,9 @@ public:
     std::shared_ptr<clsObjFrameLabel> Copy() const;
     // Name and anchor flag; a record without the flag keeps the flag as it is.
     void Load(clsCSV &csv);
+    // The same from the cells of a reader that stands on the name (a span
+    // row read in one pass); the flag's cell is taken too when it holds one.
+    void Load(CsvCellReader &cells);
     void Save(clsCSV &csv) const;
 
 private:

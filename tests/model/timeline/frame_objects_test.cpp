@@ -7,6 +7,7 @@
 #include "model/timeline/clsObjFrameLabel.h"
 #include "model/timeline/clsObjSound.h"
 
+#include "foundation/CsvCellReader.h"
 #include "foundation/VantorError.h"
 
 #include <gtest/gtest.h>
@@ -71,6 +72,44 @@ TEST(FrameObjects, LabelTextCompareAndRecord)
     clsCSV withFlag = tableOf(QStringLiteral("x,-1\r\n"));
     nameOnly.Load(withFlag);
     EXPECT_TRUE(nameOnly.blAnchor());
+}
+
+// A label read from a reader's cells reads as one read from the table:
+// the name, then the flag (an empty or missing cell keeps the flag it had).
+TEST(FrameObjects, ALabelReadFromCellsReadsAsFromTheTable)
+{
+    // (the flag's cell is taken when it holds a flag)
+    const struct {
+        const char *text;
+        qint32 cellsTaken;
+    } cases[] = {{"a,True", 2}, {"a,False", 2}, {"a,", 1},         {"a", 1},           {"a,1", 2},
+                 {"a,0", 2},    {"\"a,b\",True", 2}, {",True", 2}, {"a,\"\"", 1}};
+    for (const auto [text, cellsTaken] : cases) {
+        for (bool before : {false, true}) {
+            clsCSV byTable = tableOf(QString::fromLatin1(text) + QStringLiteral("\r\n"));
+            clsObjFrameLabel fromTable;
+            fromTable.setBlAnchor(before);
+            fromTable.Load(byTable);
+
+            clsCSV byCells = tableOf(QString::fromLatin1(text) + QStringLiteral("\r\n"));
+            clsObjFrameLabel fromCells;
+            fromCells.setBlAnchor(before);
+            {
+                CsvCellReader cells(byCells);
+                fromCells.Load(cells);
+            }
+            EXPECT_EQ(fromCells.LabelName(), fromTable.LabelName()) << text;
+            EXPECT_EQ(fromCells.blAnchor(), fromTable.blAnchor()) << text << " " << before;
+            EXPECT_EQ(byCells.X(), cellsTaken) << text;
+        }
+    }
+    clsCSV bad = tableOf(QStringLiteral("a,maybe\r\n"));
+    clsObjFrameLabel label;
+    {
+        CsvCellReader cells(bad);
+        EXPECT_THROW(label.Load(cells), VantorError);
+    }
+    EXPECT_EQ(bad.X(), 1);
 }
 
 TEST(FrameObjects, ALabelKeepsAnyNameAndItsAnchorFlagApart)

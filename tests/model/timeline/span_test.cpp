@@ -60,6 +60,15 @@ TEST(Span, FactoryMakesTheClassOfEachCode)
         EXPECT_EQ(objectType(span), type) << "code " << code;
         EXPECT_EQ(span.Element() != nullptr, (code >= 3 && code <= 12 && code != 5 && code != 10)) << code;
     }
+    // A span made with its code holds what setSymbolType makes.
+    for (auto [code, type] : cases) {
+        const clsLayerObject made(code);
+        EXPECT_EQ(made.SymbolType(), code);
+        EXPECT_EQ(objectType(made), type) << "code " << code;
+        EXPECT_EQ(made.StartFrame(), 1);
+        EXPECT_EQ(made.DispCount(), 1);
+        EXPECT_TRUE(made.blVisible());
+    }
     clsLayerObject span;
     span.setSymbolType(7);
     EXPECT_TRUE(span.ObjectAs<clsObjSprite>());
@@ -158,6 +167,37 @@ TEST(Span, LoadReadsOldLayoutsAndOddFrames)
     EXPECT_TRUE(span.blTween());
     EXPECT_FALSE(span.blVisible());
     EXPECT_EQ(span.ObjectAs<clsObjFrameLabel>()->LabelName(), QStringLiteral("start"));
+
+    // A label span's row: the flag read as the label's own reading reads
+    // it (an empty or missing cell keeps the flag), the row ended, the next
+    // row's cells untouched; a flag that does not convert is a broken file.
+    const struct {
+        const char *text;
+        bool anchor;
+    } labelRows[] = {
+        {"1,3,False,False,True,a,True\r\nnext\r\n", true},
+        {"1,3,False,False,True,a,False\r\nnext\r\n", false},
+        {"1,3,False,False,True,a,\r\nnext\r\n", false},
+        {"1,3,False,False,True,a\r\nnext\r\n", false},
+        {"1,3,False,False,True,a,-1\r\nnext\r\n", true},
+        {"1,3,False,False,True,a,0\r\nnext\r\n", false},
+        {"1,3,False,False,True,\"a\",\"True\"\r\nnext\r\n", true},
+    };
+    for (const auto &row : labelRows) {
+        clsCSV rows = tableOf(QString::fromLatin1(row.text));
+        clsLayerObject label(2);
+        label.Load(rows);
+        EXPECT_EQ(label.ObjectAs<clsObjFrameLabel>()->LabelName(), QStringLiteral("a")) << row.text;
+        EXPECT_EQ(label.ObjectAs<clsObjFrameLabel>()->blAnchor(), row.anchor) << row.text;
+        EXPECT_EQ(label.DispCount(), 3) << row.text;
+        EXPECT_EQ(rows.Y(), 1) << row.text;
+        EXPECT_EQ(rows.X(), 0) << row.text;
+        EXPECT_EQ(rows.Value(), QStringLiteral("next")) << row.text;
+    }
+    clsCSV badFlag = tableOf(QStringLiteral("1,3,False,False,True,a,maybe\r\n"));
+    clsLayerObject badLabel(2);
+    EXPECT_THROW(badLabel.Load(badFlag), VantorError);
+    EXPECT_EQ(badFlag.X(), 6); // told at the flag's cell
 
     {
         // Before 0.5.10 there is no visibility cell.
