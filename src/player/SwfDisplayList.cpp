@@ -192,6 +192,57 @@ SwfTimelineInstance::Items::iterator SwfTimelineInstance::dropItem(Items::iterat
     return next;
 }
 
+namespace {
+// What a frame retaken in place may show: characters whose item holds
+// nothing but its placement (no clip, button, field or video of its own).
+bool placesPlainly(const SwfCharacter *c)
+{
+    if (!c)
+        return false;
+    const SwfCharacter::Kind k = c->kind;
+    return k == SwfCharacter::Shape || k == SwfCharacter::Morph || k == SwfCharacter::Bitmap ||
+           k == SwfCharacter::Text;
+}
+} // namespace
+
+bool SwfTimelineInstance::retakeFrame(const SwfMovie &movie)
+{
+    if (!m_timeline || m_timeline != &m_movie->root || m_frame != 0 || m_timeline->frameCount != 1 ||
+        movie.root.frameCount != 1 || movie.root.frames.size() != 1 || m_replaced || !m_departed.empty() ||
+        !m_actions.isEmpty() || drawing || bitmap || masker || maskee || fieldMasker || script || parent ||
+        !playing)
+        return false;
+    for (const auto &[depth, item] : items)
+        if (item.children || item.textField || item.video || item.placedAt != 0 || item.scriptTransformed ||
+            !placesPlainly(item.character))
+            return false;
+    // The new frame places each depth shown once, with a character, and
+    // does nothing else: it then leaves every item as a fresh load would.
+    const auto &tags = movie.root.frames[0];
+    if (tags.size() != qsizetype(items.size()))
+        return false;
+    std::vector<int> depths;
+    depths.reserve(items.size());
+    for (const SwfControlTag &tag : tags) {
+        const SwfPlace &p = tag.place;
+        if (tag.kind != SwfControlTag::Place || p.move || !p.hasChar || !p.clipActions.isEmpty() ||
+            !placesPlainly(movie.character(p.charId)))
+            return false;
+        depths.push_back(p.depth);
+    }
+    std::sort(depths.begin(), depths.end());
+    auto shown = items.cbegin();
+    for (const int depth : depths) {
+        if (shown == items.cend() || shown->first != depth)
+            return false;
+        ++shown;
+    }
+    m_movie = &movie;
+    m_timeline = &movie.root;
+    applyFrame(0);
+    return true;
+}
+
 bool SwfTimelineInstance::leaving() const
 {
     int n = 0;

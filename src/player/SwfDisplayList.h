@@ -114,6 +114,12 @@ public:
     // rebuilt from the first when going back, nested sprites moving on.
     void seekFrame(int frame);
     void clear();
+    // A root showing the one frame of its movie, plain shapes only, takes
+    // the one frame of another such movie, placing the same depths: each item
+    // is placed anew from the new frame, as loading that movie would place
+    // it, in the item it had (the canvas's step to a neighbouring frame).
+    // False, nothing changed, where either side holds more than that.
+    bool retakeFrame(const SwfMovie &movie);
 
     // Places a character at a depth as a script does (duplicateMovieClip,
     // attachMovie), replacing what is there; null when it cannot.

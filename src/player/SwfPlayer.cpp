@@ -629,6 +629,7 @@ void SwfPlayer::install(std::shared_ptr<SwfMovie> movie)
     // Without a movie, the variables are those the host set for the next one.
     QHash<QString, QString> given = m_movie ? QHash<QString, QString>() : std::exchange(m_vars, {});
     unload();
+    ++m_setUps;
     m_vars = std::move(given);
     m_movie = std::move(movie);
     m_root = std::make_unique<SwfTimelineInstance>(*m_movie, &m_movie->root, m_budget, 0);
@@ -675,7 +676,37 @@ void SwfPlayer::setMovie(const QString &path, const QByteArray &bytes)
     m_path = path;
     m_error.clear();
     // The canvas's next frame defines mostly the shapes of the one shown.
-    installFrom(path, SwfMovie::parse(bytes, &m_error, m_movie.get()), bytes.size());
+    std::shared_ptr<SwfMovie> movie = SwfMovie::parse(bytes, &m_error, m_movie.get());
+    if (movie && retake(movie, path, bytes.size())) {
+        Q_EMIT updated();
+        return;
+    }
+    installFrom(path, std::move(movie), bytes.size());
+}
+
+bool SwfPlayer::retake(const std::shared_ptr<SwfMovie> &movie, const QString &path, qint64 fileBytes)
+{
+    // Only what a fresh load would leave the same: no scripts, sounds,
+    // levels or clips kept for their unload handlers on either side.
+    if (!m_movie || !m_root || m_vm || m_host || !m_levels.empty() || m_movie->hasSounds || movie->hasSounds ||
+        movie->root.framesArrived != -1 || movie->root.stream || m_movie->root.stream ||
+        !m_budget.unloading.isEmpty() || !m_budget.departed.isEmpty() || !m_budget.retired.empty() ||
+        needsActionRunner(*movie))
+        return false;
+    if (!m_root->retakeFrame(*movie))
+        return false;
+    // The shown movie goes once the root no longer shows its characters.
+    const std::shared_ptr<SwfMovie> shown = std::exchange(m_movie, movie);
+    m_movie->url = QStringLiteral("file:///") + QFileInfo(path).fileName();
+    m_movie->fileBytes = fileBytes;
+    m_vars.clear();
+    m_scriptError.clear();
+    m_sound->begin(*m_movie);
+    m_playing = true;
+    runActions();
+    updateButtons();
+    updateTimer();
+    return true;
 }
 
 void SwfPlayer::installFrom(const QString &path, std::shared_ptr<SwfMovie> movie, qint64 fileBytes)

@@ -162,6 +162,10 @@ public:
 
     const SwfMovie *parsedMovie() const { return m_movie.get(); }
     const SwfTimelineInstance *rootInstance() const { return m_root.get(); }
+    // How many movies were set up from nothing (a new display list) since
+    // the player was made; a step that lays a movie onto the display list
+    // shown leaves it as it was.
+    quint64 setUps() const { return m_setUps; }
 
 Q_SIGNALS:
     // The movie's command event (command, arguments).
@@ -231,6 +235,11 @@ private:
     SwfTimelineInstance *level(int number, bool make);
     void stepLevels();
     void install(std::shared_ptr<SwfMovie> movie);
+    // The canvas's step: the movie just parsed, of one frame of plain
+    // shapes at the depths the one shown places, laid onto the display list
+    // shown rather than set up anew (the same result); false, nothing
+    // changed, where it cannot be.
+    bool retake(const std::shared_ptr<SwfMovie> &movie, const QString &path, qint64 fileBytes);
     // A movie read from path (none: unloaded), its file fileBytes long.
     void installFrom(const QString &path, std::shared_ptr<SwfMovie> movie, qint64 fileBytes);
     void updateTimer();
@@ -274,6 +283,7 @@ private:
     // What the picture renderOnto drew last shows, and whether it is opaque.
     std::unique_ptr<SwfDrawnFrame> m_drawnFrame;
     bool m_drawnOpaque = false;
+    quint64 m_setUps = 0;
 };
 
 } // namespace vantor

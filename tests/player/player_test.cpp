@@ -259,3 +259,130 @@ TEST(SwfPlayer, ButtonsShowOverAndDownUnderThePointer)
         EXPECT_GE(updates, 4);
     }
 }
+
+namespace {
+
+// One placement of a canvas frame: what a PlaceObject3 gives a depth.
+struct Placed {
+    int depth;
+    int charId;
+    int tx, ty;
+    double sx = 1;
+    const char *name = nullptr;
+    int clipDepth = 0;
+    int blend = 0;
+    bool blurred = false;
+    bool cached = false;
+};
+
+// A one-frame movie as the canvas writes one: shapes 1 and 2 (shape 2 of
+// the colour given), a sprite 3 showing shape 1, then the placements.
+QByteArray canvasFrame(const QVector<Placed> &placed, QColor second = Qt::blue)
+{
+    QByteArray tags = background(Qt::white) + rectShape(1, Qt::red, 0, 0, 400, 300) +
+                      rectShape(2, second, 0, 0, 300, 500) + sprite(3, 1, place(1, 1) + showFrame());
+    // A blur of 4 pixels each way, one pass.
+    const QByteArray blur("\x01\x01\x00\x00\x04\x00\x00\x00\x04\x00\x08", 11);
+    for (const Placed &p : placed) {
+        Place3 m;
+        m.depth = p.depth;
+        m.charId = p.charId;
+        m.tx = p.tx;
+        m.ty = p.ty;
+        m.sx = p.sx;
+        m.name = p.name;
+        m.clipDepth = p.clipDepth;
+        m.blend = p.blend;
+        m.cacheAsBitmap = p.cached;
+        if (p.blurred)
+            m.filters = blur;
+        tags += m.bytes();
+    }
+    return movie(tags + showFrame(), 2000, 2000, 1, 8);
+}
+
+// The display lists of two players hold the same items, placed alike.
+void expectSameList(const SwfPlayer &stepped, const SwfPlayer &fresh, int step)
+{
+    const auto &a = stepped.rootInstance()->items, &b = fresh.rootInstance()->items;
+    ASSERT_EQ(a.size(), b.size()) << "step " << step;
+    for (auto i = a.begin(), j = b.begin(); i != a.end(); ++i, ++j) {
+        const SwfDisplayItem &x = i->second, &y = j->second;
+        EXPECT_EQ(i->first, j->first) << "step " << step;
+        EXPECT_EQ(x.depth, y.depth) << "step " << step;
+        EXPECT_EQ(x.charId, y.charId) << "step " << step;
+        EXPECT_EQ(x.character, stepped.parsedMovie()->character(x.charId)) << "step " << step;
+        EXPECT_EQ(x.matrix, y.matrix) << "step " << step;
+        for (int k = 0; k < 4; ++k) {
+            EXPECT_EQ(x.cx.mult[k], y.cx.mult[k]) << "step " << step;
+            EXPECT_EQ(x.cx.add[k], y.cx.add[k]) << "step " << step;
+        }
+        EXPECT_EQ(x.ratio, y.ratio) << "step " << step;
+        EXPECT_EQ(x.name, y.name) << "step " << step;
+        EXPECT_EQ(x.clipDepth, y.clipDepth) << "step " << step;
+        EXPECT_EQ(x.blendMode, y.blendMode) << "step " << step;
+        EXPECT_EQ(x.filters.size(), y.filters.size()) << "step " << step;
+        EXPECT_EQ(x.cacheAsBitmap, y.cacheAsBitmap) << "step " << step;
+        EXPECT_EQ(x.visible, y.visible) << "step " << step;
+        EXPECT_EQ(x.placedAt, y.placedAt) << "step " << step;
+        EXPECT_EQ(bool(x.children), bool(y.children)) << "step " << step;
+    }
+}
+
+} // namespace
+
+// The canvas steps from frame to frame by movies written over each other:
+// a movie placing plain shapes at the very depths of the one shown is laid
+// onto the display list shown, any other is set up anew,
+// and either way the player shows what a new player shows of that movie.
+TEST(SwfPlayer, AStepOntoTheDepthsShownShowsWhatAFreshLoadShows)
+{
+    struct Step {
+        QVector<Placed> placed;
+        QColor second;
+        bool kept; // the display list shown takes the placements, not set up anew
+    };
+    const QVector<Step> steps{
+        {{{1, 1, 0, 0}, {2, 2, 500, 200}}, Qt::blue, false}, // the first movie
+        {{{1, 1, 40, 10}, {2, 2, 460, 260, 1.5}}, Qt::blue, true},
+        {{{1, 2, 40, 10}, {2, 1, 300, 300}}, Qt::blue, true},         // the depths swap their shapes
+        {{{2, 1, 80, 20, 1, "named"}, {1, 2, 0, 0}}, Qt::blue, true}, // in another order, one named
+        {{{1, 1, 80, 20, 1, nullptr, 2}, {2, 2, 100, 100}}, Qt::blue, true}, // a mask
+        {{{1, 1, 80, 20}, {2, 2, 100, 100, 1, nullptr, 0, 3}}, Qt::blue, true}, // a blend mode
+        {{{1, 1, 90, 20, 1, nullptr, 0, 0, true}, {2, 2, 100, 100}}, Qt::blue, true}, // a filter
+        {{{1, 1, 90, 20, 1, nullptr, 0, 0, false, true}, {2, 2, 100, 100}}, Qt::green, true}, // a new shape 2
+        {{{1, 1, 90, 20}, {2, 2, 100, 100}, {3, 2, 700, 700}}, Qt::green, false}, // a depth more
+        {{{1, 1, 90, 20}, {3, 2, 700, 700}}, Qt::green, false},                    // another depth
+        {{{1, 1, 90, 20}, {3, 3, 700, 700}}, Qt::green, false},                    // a sprite
+        {{{1, 1, 60, 20}, {3, 3, 600, 700}}, Qt::green, false},                    // still a sprite
+        {{{1, 1, 60, 20}, {3, 2, 600, 700}}, Qt::green, false},                    // the sprite goes
+        {{{1, 1, 30, 20}, {3, 2, 500, 700}}, Qt::green, true},
+        {{}, Qt::green, false},                                                    // nothing placed
+        {{}, Qt::green, true},
+    };
+    QTemporaryDir dir;
+    const QString path = dir.filePath("_edit.swf");
+    SwfPlayer stepped;
+    stepped.setSoundEnabled(false);
+    for (int i = 0; i < steps.size(); ++i) {
+        const QByteArray bytes = canvasFrame(steps[i].placed, steps[i].second);
+        write(path, bytes);
+        const quint64 setUps = stepped.setUps();
+        stepped.setMovie(path, bytes);
+        stepped.stop();
+        ASSERT_TRUE(stepped.isLoaded()) << stepped.lastError().toStdString();
+        EXPECT_EQ(stepped.setUps() - setUps, steps[i].kept ? 0u : 1u) << "step " << i;
+        EXPECT_EQ(stepped.movie(), path);
+        EXPECT_EQ(stepped.parsedMovie()->url, QStringLiteral("file:///_edit.swf"));
+        EXPECT_EQ(stepped.parsedMovie()->fileBytes, bytes.size());
+        SwfPlayer fresh;
+        fresh.setSoundEnabled(false);
+        fresh.setMovie(path);
+        fresh.stop();
+        ASSERT_TRUE(fresh.isLoaded()) << fresh.lastError().toStdString();
+        expectSameList(stepped, fresh, i);
+        EXPECT_EQ(stepped.isPlaying(), fresh.isPlaying()) << "step " << i;
+        EXPECT_EQ(stepped.frameNum(), fresh.frameNum()) << "step " << i;
+        EXPECT_EQ(stepped.renderImage(), fresh.renderImage()) << "step " << i;
+    }
+}

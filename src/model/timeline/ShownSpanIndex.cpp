@@ -33,10 +33,18 @@ qint32 ShownSpanIndex::SpanAt(const clsLayer &layer, qint32 frame)
             }
         }
     } else {
-        const auto &reach = reachOf(layer);
-        const auto at = std::lower_bound(reach.begin(), reach.end(), qint64(frame));
-        if (at != reach.end())
-            k = qint32(at - reach.begin()) + 1;
+        Reach &r = reachOf(layer);
+        const std::vector<qint64> &reach = r.reach;
+        const qint64 f = frame;
+        // The span found last is the first to reach this frame too when it
+        // reaches it and the one before it does not.
+        std::size_t at = r.last;
+        if (at >= reach.size() || reach[at] < f || (at > 0 && reach[at - 1] >= f))
+            at = std::size_t(std::lower_bound(reach.begin(), reach.end(), f) - reach.begin());
+        if (at < reach.size()) {
+            r.last = at;
+            k = qint32(at) + 1;
+        }
     }
     if (k == 0)
         return 0;
@@ -44,7 +52,7 @@ qint32 ShownSpanIndex::SpanAt(const clsLayer &layer, qint32 frame)
     return span->StartFrame() <= frame && span->blVisible() ? k : 0;
 }
 
-const std::vector<qint64> &ShownSpanIndex::reachOf(const clsLayer &layer)
+ShownSpanIndex::Reach &ShownSpanIndex::reachOf(const clsLayer &layer)
 {
     const quint64 now = SpanFramesRevision::Current();
     if (now != m_revision) {
@@ -52,9 +60,11 @@ const std::vector<qint64> &ShownSpanIndex::reachOf(const clsLayer &layer)
         m_revision = now;
     }
     const auto &spans = layer.Spans();
-    std::vector<qint64> &reach = m_reach[&layer];
+    Reach &kept = m_reach[&layer];
+    std::vector<qint64> &reach = kept.reach;
     // A list that does not match its index in length has changed as well.
     if (reach.size() != std::size_t(spans.Count())) {
+        kept.last = 0;
         reach.clear();
         reach.reserve(std::size_t(spans.Count()));
         qint64 furthest = std::numeric_limits<qint64>::min();
@@ -63,7 +73,7 @@ const std::vector<qint64> &ShownSpanIndex::reachOf(const clsLayer &layer)
             reach.push_back(furthest);
         }
     }
-    return reach;
+    return kept;
 }
 
 } // namespace vantor

@@ -10,6 +10,7 @@
 // layer is first asked about and dropped whole when SpanFramesRevision moves.
 #include <QtGlobal>
 
+#include <cstddef>
 #include <unordered_map>
 #include <vector>
 
@@ -30,13 +31,19 @@ public:
     qint32 SpanAt(const clsLayer &layer, qint32 frame);
 
 private:
-    // The furthest reach of the spans up to each, made again when the list
-    // has changed.
-    const std::vector<qint64> &reachOf(const clsLayer &layer);
+    // The furthest reach of the spans up to each, and where the last look-up
+    // found the first span to reach its frame: a step along the timeline
+    // asks about the frame beside it, most often answered by the same span.
+    struct Reach {
+        std::vector<qint64> reach;
+        std::size_t last = 0;
+    };
+    // The reach of the layer's spans, made again when the list has changed.
+    Reach &reachOf(const clsLayer &layer);
 
     int m_walkedSpans;
     quint64 m_revision = 0;
-    std::unordered_map<const clsLayer *, std::vector<qint64>> m_reach;
+    std::unordered_map<const clsLayer *, Reach> m_reach;
 };
 
 } // namespace vantor

@@ -291,3 +291,27 @@ TEST(ShownSpanIndex, FramesSetAsTheyAreLeaveTheRevisionWhereItStands)
     span->setEndFrame(10);
     EXPECT_NE(SpanFramesRevision::Current(), revision);
 }
+
+// A scrub asks about neighbouring frames, forwards and back, then jumps:
+// whatever frame was asked before, the answer is the walk's.
+TEST(ShownSpanIndex, AnswersAsTheWalkWhicheverFrameWasAskedBefore)
+{
+    const std::vector<std::vector<Span>> lists = {
+        runOf(12, 4, 3),
+        {{1, 10}, {3, 5}, {4, 20}, {15, 16}, {18, 40}, {19, 19}, {25, 26}, {30, 31}, {35, 60}, {36, 37}},
+        {{20, 25}, {1, 5}, {10, 12}, {3, 30}, {40, 41}, {8, 9}, {50, 55}, {45, 46}, {2, 2}, {60, 62}},
+        madeSpans(7, 60, true),
+        madeSpans(11, 60, false),
+    };
+    for (std::size_t l = 0; l < lists.size(); ++l) {
+        const auto layer = layerWith(lists[l]);
+        ShownSpanIndex index(0);
+        std::vector<qint32> asked;
+        for (qint32 f = 0; f <= 130; ++f)
+            asked.insert(asked.end(), {f, f + 1, f, f - 1});
+        for (qint32 f = 130; f >= 0; f -= 3)
+            asked.insert(asked.end(), {f, 130 - f, f, 0, kLastFrame, f});
+        for (const qint32 frame : asked)
+            ASSERT_EQ(index.SpanAt(*layer, frame), walkedSpanAt(*layer, frame)) << "list " << l << ", frame " << frame;
+    }
+}
