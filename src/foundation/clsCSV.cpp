@@ -182,17 +182,32 @@ QChar ansiChar(qint32 code)
 // the system in whole pages once there is enough of it; the array reads as
 // zeros there since. The first page stays: the allocator keeps its own
 // words before the array and may write into its start when it is freed.
-void releasePages(const void *array, std::size_t bytes, std::size_t &released)
-{
 #ifdef __linux__
+// The whole pages of an array from released on (its first page kept), or
+// nothing while they come to less than kReleaseStep.
+struct WholePages {
+    std::uintptr_t begin, from, to;
+};
+std::optional<WholePages> pagesToGiveBack(const void *array, std::size_t bytes, std::size_t released)
+{
     const std::size_t page = SystemPageSize();
     const auto begin = reinterpret_cast<std::uintptr_t>(array);
     const std::uintptr_t from = std::max<std::uintptr_t>((begin + page) / page * page, begin + released);
     const std::uintptr_t to = (begin + bytes) / page * page;
     if (to < from + kReleaseStep)
+        return std::nullopt;
+    return WholePages{begin, from, to};
+}
+#endif
+
+void releasePages(const void *array, std::size_t bytes, std::size_t &released)
+{
+#ifdef __linux__
+    const std::optional<WholePages> pages = pagesToGiveBack(array, bytes, released);
+    if (!pages)
         return;
-    madvise(reinterpret_cast<void *>(from), to - from, MADV_DONTNEED);
-    released = to - begin;
+    madvise(reinterpret_cast<void *>(pages->from), pages->to - pages->from, MADV_DONTNEED);
+    released = pages->to - pages->begin;
 #else
     (void)array;
     (void)bytes;
@@ -222,14 +237,12 @@ GivenUpPages &givenUpPages()
 bool giveUpPages(const void *array, std::size_t bytes, std::size_t &released)
 {
 #ifdef __linux__
-    const std::size_t page = SystemPageSize();
-    const auto begin = reinterpret_cast<std::uintptr_t>(array);
-    const std::uintptr_t from = std::max<std::uintptr_t>((begin + page) / page * page, begin + released);
-    const std::uintptr_t to = (begin + bytes) / page * page;
-    if (to < from + kReleaseStep)
+    const std::optional<WholePages> range = pagesToGiveBack(array, bytes, released);
+    if (!range)
         return false;
+    const std::uintptr_t to = range->to;
     constexpr std::size_t run = clsCSV::GivenUpPageBytes;
-    std::uintptr_t at = from;
+    std::uintptr_t at = range->from;
     bool gave = false;
     GivenUpPages &pages = givenUpPages();
     while (to - at >= run) {
@@ -258,7 +271,7 @@ bool giveUpPages(const void *array, std::size_t bytes, std::size_t &released)
     }
     if (to > at)
         madvise(reinterpret_cast<void *>(at), to - at, MADV_DONTNEED);
-    released = to - begin;
+    released = to - range->begin;
     return gave;
 #else
     releasePages(array, bytes, released);
