@@ -3,6 +3,7 @@
 // fill outlines are measured against.
 #include <QPointF>
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <vector>
@@ -47,5 +48,25 @@ inline double coverage(const Outline &o, int x, int y)
     in = cutBy(in, false, y + 1, false);
     return in.size() < 3 ? 0 : areaOf(in);
 }
+
+// How far a road strays from the covered area over the pixels measured:
+// the most at one pixel and the mean.
+struct Error {
+    double max = 0, sum = 0;
+    int pixels = 0;
+    void add(double e)
+    {
+        max = std::max(max, e);
+        sum += e;
+        ++pixels;
+    }
+    void join(const Error &o)
+    {
+        max = std::max(max, o.max);
+        sum += o.sum;
+        pixels += o.pixels;
+    }
+    double mean() const { return pixels ? sum / pixels : 0; }
+};
 
 } // namespace vantor::test

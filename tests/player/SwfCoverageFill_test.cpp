@@ -95,24 +95,6 @@ QImage byPath(const Outline &o, QColor colour)
     return img;
 }
 
-struct Error {
-    double max = 0, sum = 0;
-    int pixels = 0;
-    void add(double e)
-    {
-        max = std::max(max, e);
-        sum += e;
-        ++pixels;
-    }
-    void join(const Error &o)
-    {
-        max = std::max(max, o.max);
-        sum += o.sum;
-        pixels += o.pixels;
-    }
-    double mean() const { return pixels ? sum / pixels : 0; }
-};
-
 // The alpha of each pixel of img within clip against the outline's cover,
 // over the pixels of its edges (inside and out both roads are exact); and
 // whether every pixel outside clip stayed clear.

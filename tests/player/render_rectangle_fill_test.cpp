@@ -67,24 +67,6 @@ QImage filled(bool asRectangle, const QRectF &r, const QTransform &t, bool antia
     return img;
 }
 
-struct Error {
-    double max = 0, sum = 0;
-    int pixels = 0;
-    void add(double e)
-    {
-        max = std::max(max, e);
-        sum += e;
-        ++pixels;
-    }
-    void join(const Error &o)
-    {
-        max = std::max(max, o.max);
-        sum += o.sum;
-        pixels += o.pixels;
-    }
-    double mean() const { return pixels ? sum / pixels : 0; }
-};
-
 struct Measured {
     Error path, rect;
     int apart = 0;          // the most the roads differ at one pixel
