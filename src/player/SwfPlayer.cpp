@@ -153,6 +153,14 @@ void callStateHandlers(SwfAvm1 &vm, SwfAvm1Object *o, int conditions)
 constexpr quint32 EventLoad = 0x1, EventEnterFrame = 0x2, EventMouseMove = 0x8, EventMouseDown = 0x10,
                   EventMouseUp = 0x20, EventInitialize = 0x200, EventConstruct = 0x40000;
 
+// Scripts see a movie read from a file by its name beside the files it
+// loads.
+void nameByFile(SwfMovie &movie, const QString &path, qint64 fileBytes)
+{
+    movie.url = QStringLiteral("file:///") + QFileInfo(path).fileName();
+    movie.fileBytes = fileBytes;
+}
+
 } // namespace
 
 void SwfPlayer::forEachPlayedClip(const std::function<void(SwfTimelineInstance &)> &f) const
@@ -697,8 +705,7 @@ bool SwfPlayer::retake(const std::shared_ptr<SwfMovie> &movie, const QString &pa
         return false;
     // The shown movie goes once the root no longer shows its characters.
     const std::shared_ptr<SwfMovie> shown = std::exchange(m_movie, movie);
-    m_movie->url = QStringLiteral("file:///") + QFileInfo(path).fileName();
-    m_movie->fileBytes = fileBytes;
+    nameByFile(*m_movie, path, fileBytes);
     m_vars.clear();
     m_scriptError.clear();
     m_sound->begin(*m_movie);
@@ -712,9 +719,7 @@ bool SwfPlayer::retake(const std::shared_ptr<SwfMovie> &movie, const QString &pa
 void SwfPlayer::installFrom(const QString &path, std::shared_ptr<SwfMovie> movie, qint64 fileBytes)
 {
     if (movie) {
-        // Scripts see the movie by its name beside the files it loads.
-        movie->url = QStringLiteral("file:///") + QFileInfo(path).fileName();
-        movie->fileBytes = fileBytes;
+        nameByFile(*movie, path, fileBytes);
         install(std::move(movie));
     }
     else
