@@ -100,17 +100,73 @@ void blendRun(quint32 *line, int n, quint32 colour, quint32 a)
         line[i] = source + scaled(line[i], keep);
 }
 
-// One pixel: colour times a / 255 put over it by source over.
-inline void blendOne(quint32 &pixel, quint32 colour, bool opaque, quint32 a)
+// One pixel: colour times a / 255 put over it by source over. No cover
+// leaves the pixel as it is (the colour scaled to nothing keeps all of
+// it), and a whole cover of an opaque colour puts the colour down (it
+// keeps nothing of it), without a test for either.
+inline void blendOne(quint32 &pixel, quint32 colour, quint32 a)
 {
-    if (a == 0)
-        return;
-    if (a == 255 && opaque) {
-        pixel = colour;
+    const quint32 source = scaled(colour, a);
+    pixel = source + scaled(pixel, 255 - qAlpha(source));
+}
+
+// The share of a pixel (0 to 255) a running sum of cut-off areas covers.
+inline quint32 coverOf(double sum)
+{
+#if defined(__SSE2__)
+    // The same steps without the branch the compiler would make of the
+    // least of the two.
+    const __m128d magnitude = _mm_andnot_pd(_mm_set_sd(-0.0), _mm_set_sd(sum));
+    const __m128d most = _mm_min_sd(magnitude, _mm_set_sd(1.0));
+    return quint32(_mm_cvttsd_si32(_mm_add_sd(_mm_mul_sd(most, _mm_set_sd(255)), _mm_set_sd(0.5))));
+#else
+    return quint32(std::min(1.0, std::abs(sum)) * 255 + 0.5);
+#endif
+}
+
+// n pixels from line on, each covered by the share its running sum tells:
+// colour times the share / 255 put over each by source over, as blendOne()
+// puts it. room: the pixels from line on to the end of its row (at least
+// n); sums holds three past n.
+void blendCovers(quint32 *line, const double *sums, int n, int room, quint32 colour)
+{
+    int i = 0;
+#if defined(__SSE2__)
+    // Four pixels at a time, each channel widened to 16 bits.
+    const __m128i zero = _mm_setzero_si128(), full = _mm_set1_epi16(255);
+    const __m128i channels = _mm_unpacklo_epi8(_mm_set1_epi32(int(colour)), zero);
+    const __m128d sign = _mm_set1_pd(-0.0), one = _mm_set1_pd(1.0);
+    const __m128d levels = _mm_set1_pd(255), half = _mm_set1_pd(0.5);
+    const auto sharesOf = [&](const double *at) {
+        const __m128d most = _mm_min_pd(_mm_andnot_pd(sign, _mm_loadu_pd(at)), one);
+        return _mm_cvttpd_epi32(_mm_add_pd(_mm_mul_pd(most, levels), half));
+    };
+    const auto four = [&](int at, __m128i shares) {
+        const __m128i doubled = _mm_or_si128(shares, _mm_slli_epi32(shares, 16)); // the share in each half
+        const __m128i below = _mm_loadu_si128(reinterpret_cast<const __m128i *>(line + at));
+        const auto two = [&](__m128i share, __m128i under) {
+            const __m128i source = scaledLanes(channels, share);
+            const __m128i alpha = _mm_shufflehi_epi16(_mm_shufflelo_epi16(source, 0xff), 0xff);
+            return _mm_add_epi16(source, scaledLanes(under, _mm_sub_epi16(full, alpha)));
+        };
+        const __m128i low = two(_mm_unpacklo_epi32(doubled, doubled), _mm_unpacklo_epi8(below, zero));
+        const __m128i high = two(_mm_unpackhi_epi32(doubled, doubled), _mm_unpackhi_epi8(below, zero));
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(line + at), _mm_packus_epi16(low, high));
+    };
+    for (; i + 4 <= n; i += 4)
+        four(i, _mm_unpacklo_epi64(sharesOf(sums + i), sharesOf(sums + i + 2)));
+    // The last few within the row as four more, those past n given no
+    // share: they are written back as they were.
+    if (i < n && i + 4 <= room) {
+        const __m128i within = _mm_cmpgt_epi32(_mm_set1_epi32(n - i), _mm_setr_epi32(0, 1, 2, 3));
+        four(i, _mm_and_si128(within, _mm_unpacklo_epi64(sharesOf(sums + i), sharesOf(sums + i + 2))));
         return;
     }
-    const quint32 source = a == 255 ? colour : scaled(colour, a);
-    pixel = source + scaled(pixel, 255 - qAlpha(source));
+#else
+    Q_UNUSED(room);
+#endif
+    for (; i < n; ++i)
+        blendOne(line[i], colour, coverOf(sums[i]));
 }
 
 inline double cross(QPointF a, QPointF b)
@@ -203,11 +259,11 @@ bool SwfCoverageFill::convexOutline(const QRectF &rect, const QTransform &m, Out
     return convex(out);
 }
 
-Q_ALWAYS_INLINE void SwfCoverageFill::accumulate(const Edge &e, double a, double b, double dy, int width, Span &touched)
+Q_ALWAYS_INLINE void SwfCoverageFill::accumulate(const Edge &e, double a, double b, double dy, int width, double *cells,
+                                                  Span &touched)
 {
     if (a > b)
         std::swap(a, b);
-    double *cells = m_cells.data();
     // Left of the window the piece covers the whole of every cell in it:
     // it counts as upright at the window's left edge.
     if (b <= 0) {
@@ -285,8 +341,16 @@ void SwfCoverageFill::fill(QImage &picture, const QRect &clip, const Outline &ou
     if (x0 >= x1 || y0 >= y1)
         return;
     const int width = x1 - x0;
-    if (m_cells.size() < std::size_t(width) + 2)
-        m_cells.assign(std::size_t(width) + 2, 0.0);
+    const int stride = width + 2;
+    // The rows are worked in bands of a few kept cells' worth, edge by edge
+    // down each band: every row of an edge then goes the same way through
+    // its pieces.
+    const int bandRows = std::clamp(BandCells / stride, 1, y1 - y0);
+    if (m_cells.size() < std::size_t(bandRows) * std::size_t(stride))
+        m_cells.assign(std::size_t(bandRows) * std::size_t(stride), 0.0);
+    if (m_sums.size() < std::size_t(stride) + 3)
+        m_sums.resize(std::size_t(stride) + 3);
+    m_sides.resize(std::size_t(bandRows));
     m_edges.clear();
     for (qsizetype i = 0; i < outline.size(); ++i) {
         QPointF a = outline[i], b = outline[(i + 1) % outline.size()];
@@ -300,57 +364,75 @@ void SwfCoverageFill::fill(QImage &picture, const QRect &clip, const Outline &ou
         const double dyPerDx = dxPerDy != 0 ? dir / std::abs(dxPerDy) : 0;
         m_edges.push_back({a.x() - x0, a.y(), b.x() - x0, b.y(), dxPerDy, dyPerDx, dir});
     }
-    m_touched.resize(m_edges.size());
     const quint32 colour = premultiplied;
-    const bool opaque = qAlpha(colour) == 255;
     // Written through the pixels the painter draws on: asking for them
     // writable would copy a picture shared with another image, away from
     // the painter.
     uchar *const bits = const_cast<uchar *>(picture.constBits());
     const qsizetype bytesPerLine = picture.bytesPerLine();
-    double *cells = m_cells.data();
-    Span *touched = m_touched.data();
-    const auto coverOf = [](double sum) { return quint32(std::min(1.0, std::abs(sum)) * 255 + 0.5); };
-    for (int y = y0; y < y1; ++y) {
-        int pieces = 0;
-        const double rowTop = y, rowBottom = y + 1.0;
+    double *sums = m_sums.data();
+    const int rowRoom = picture.width() - x0; // the pixels from the window's left to the row's end
+    for (int bandTop = y0; bandTop < y1; bandTop += bandRows) {
+        const int bandBottom = std::min(y1, bandTop + bandRows);
+        // The cells each row's pieces touched, one run for the edges that
+        // run down and one for those that run up: the pieces of each side
+        // of a convex outline follow on from one another along the row.
+        Sides *sides = m_sides.data();
+        std::fill(sides, sides + (bandBottom - bandTop), Sides{{{stride, -1}, {stride, -1}}});
+        // Edge by edge in the outline's order, as each row adds them up.
         for (const Edge &e : m_edges) {
-            if (e.yBottom <= rowTop || e.yTop >= rowBottom)
-                continue;
-            const double from = std::max(e.yTop, rowTop), to = std::min(e.yBottom, rowBottom);
-            const double xFrom = from == e.yTop ? e.xTop : e.xTop + (from - e.yTop) * e.dxPerDy;
-            const double xTo = to == e.yBottom ? e.xBottom : e.xTop + (to - e.yTop) * e.dxPerDy;
-            if (std::min(xFrom, xTo) >= width)
-                continue; // right of the window: it covers none of it
-            Span &t = touched[pieces++];
-            accumulate(e, xFrom, xTo, e.dir * (to - from), width, t);
-            for (Span *at = &t; at > touched && at[-1].first > at->first; --at) // in order along the row
-                std::swap(at[-1], at[0]);
-        }
-        if (pieces == 0)
-            continue;
-        quint32 *line = reinterpret_cast<quint32 *>(bits + y * bytesPerLine) + x0;
-        // Cell by cell where the edges left something; between those the
-        // cover stays as it is: the inside of the outline, the clear run
-        // between two of its parts, and past a right edge beyond the window.
-        double sum = 0;
-        int c = touched[0].first;
-        for (int i = 0; i < pieces;) {
-            const int from = touched[i].first;
-            int to = touched[i].last;
-            for (++i; i < pieces && touched[i].first <= to + 1; ++i)
-                to = std::max(to, touched[i].last);
-            if (from > c)
-                blendRun(line + c, std::min(from, width) - c, colour, coverOf(sum));
-            for (c = from; c <= to; ++c) {
-                sum += cells[c];
-                cells[c] = 0;
-                if (c < width)
-                    blendOne(line[c], colour, opaque, coverOf(sum));
+            const int top = std::max(bandTop, int(std::floor(e.yTop)));
+            const int bottom = std::min(bandBottom, int(std::ceil(e.yBottom)));
+            for (int y = top; y < bottom; ++y) {
+                const double rowTop = y, rowBottom = y + 1.0;
+                if (e.yBottom <= rowTop || e.yTop >= rowBottom)
+                    continue;
+                const double from = std::max(e.yTop, rowTop), to = std::min(e.yBottom, rowBottom);
+                const double xFrom = from == e.yTop ? e.xTop : e.xTop + (from - e.yTop) * e.dxPerDy;
+                const double xTo = to == e.yBottom ? e.xBottom : e.xTop + (to - e.yTop) * e.dxPerDy;
+                if (std::min(xFrom, xTo) >= width)
+                    continue; // right of the window: it covers none of it
+                Span t;
+                accumulate(e, xFrom, xTo, e.dir * (to - from), width, m_cells.data() + (y - bandTop) * stride, t);
+                Span &side = sides[y - bandTop].side[e.dir > 0];
+                side.first = std::min(side.first, t.first);
+                side.last = std::max(side.last, t.last);
             }
         }
-        if (c < width)
-            blendRun(line + c, width - c, colour, coverOf(sum));
+        for (int y = bandTop; y < bandBottom; ++y) {
+            Span *runs = sides[y - bandTop].side;
+            if (runs[1].first < runs[0].first)
+                std::swap(runs[0], runs[1]);
+            if (runs[0].last < 0)
+                continue; // no piece in the row
+            double *cells = m_cells.data() + (y - bandTop) * stride;
+            quint32 *line = reinterpret_cast<quint32 *>(bits + y * bytesPerLine) + x0;
+            // Cell by cell where the edges left something (untouched cells
+            // hold nothing and leave the running sum as it is); between the
+            // runs the cover stays as it is: the inside of the outline, the
+            // clear run between two of its parts, and past a right edge
+            // beyond the window. Runs a few cells apart are gone over as one.
+            double sum = 0;
+            int c = runs[0].first;
+            const auto overRun = [&](int from, int to) {
+                for (c = from; c <= to; ++c) {
+                    sum += cells[c];
+                    cells[c] = 0;
+                    sums[c] = sum;
+                }
+                if (from < width)
+                    blendCovers(line + from, sums + from, std::min(to + 1, width) - from, rowRoom - from, colour);
+            };
+            if (runs[1].last < 0 || runs[1].first <= runs[0].last + 1 + CloseRuns) {
+                overRun(runs[0].first, std::max(runs[0].last, runs[1].last));
+            } else {
+                overRun(runs[0].first, runs[0].last);
+                blendRun(line + c, std::min(runs[1].first, width) - c, colour, coverOf(sum));
+                overRun(runs[1].first, runs[1].last);
+            }
+            if (c < width)
+                blendRun(line + c, width - c, colour, coverOf(sum));
+        }
     }
 }
 

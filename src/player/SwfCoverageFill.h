@@ -63,18 +63,31 @@ private:
     // The first and last cell a piece of an edge touched in a row.
     struct Span {
         int first, last;
-        bool operator<(const Span &o) const { return first < o.first; }
     };
+    // Runs of touched cells fewer than this many cells apart are gone over
+    // cell by cell as one: the few cells between cost less so than a run
+    // of their own.
+    static constexpr int CloseRuns = 8;
+
     // Adds to the row's cells what the piece of e from x = a to x = b
     // (window pixels, not both right of the window) leaves to its right,
     // dy its signed height; touched: the cells it added to.
-    void accumulate(const Edge &e, double a, double b, double dy, int width, Span &touched);
+    void accumulate(const Edge &e, double a, double b, double dy, int width, double *cells, Span &touched);
 
-    // The row's cells, the window's width and two past it; kept zero
-    // between rows.
+    // The touched cells of a row, of the edges running down ([1]) and up.
+    struct Sides {
+        Span side[2];
+    };
+    // About this many cells are kept for a band of rows.
+    static constexpr int BandCells = 8192;
+
+    // The band's rows of cells, each the window's width and two past it;
+    // kept zero between bands.
     std::vector<double> m_cells;
+    std::vector<Sides> m_sides; // one for each row of the band
+    // The running sum of a row's cells, cell by cell, as it is worked out.
+    std::vector<double> m_sums;
     std::vector<Edge> m_edges;
-    std::vector<Span> m_touched; // one for each edge
 };
 
 } // namespace vantor
