@@ -194,21 +194,34 @@ void BM_CanvasFrameChange(benchmark::State &st)
 }
 BENCHMARK(BM_CanvasFrameChange)->Arg(kLayers)->Arg(kLayers * 16)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
 
-// The road's last step alone: the movie the round trip loaded, drawn into
-// the back buffer again, the picture kept from the frame before (how much
-// of the road is the drawing).
+// The road's last step alone: the movie the round trip loaded, drawn whole
+// into the back buffer again (how much of the road is the drawing). The
+// buffer is touched before each run, untimed, as another hand's drawing
+// would touch it: the canvas then draws the frame anew rather than finding
+// the picture it kept. Its floor, timed in turn with it: QPainter drawing
+// the frame's shapes once.
 void BM_CanvasDrawOnly(benchmark::State &st)
 {
-    Canvas &c = canvas();
+    Canvas &c = canvas(int(st.range(0)));
     EditMovieRender::Switches all{true, true, -1, nullptr};
     if (!c.render.ShowEditSWFBitmap(Frame, all)) {
         st.SkipWithError("the frame was not made");
         return;
     }
-    for (auto _ : st)
-        c.render.DrawFlashToBuffer();
+    QImage picture(StageWidth, StageHeight, QImage::Format_ARGB32_Premultiplied);
+    RunTimes figure, floor;
+    for (auto _ : st) {
+        st.PauseTiming();
+        benchmark::DoNotOptimize(c.render.CanvasBuffer().hDC()->bits());
+        st.ResumeTiming();
+        figure.time([&] { c.render.DrawFlashToBuffer(); });
+        st.PauseTiming();
+        floor.time([&] { drawShapes(picture, c.shapes[0]); });
+        st.ResumeTiming();
+    }
+    reportAgainstFloor(st, figure, floor);
 }
-BENCHMARK(BM_CanvasDrawOnly)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CanvasDrawOnly)->Arg(kLayers)->Arg(kLayers * 16)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
 
 // The frame step's floor alone.
 void BM_QPainterSameShapes(benchmark::State &st)
