@@ -124,49 +124,64 @@ inline quint32 coverOf(double sum)
 #endif
 }
 
-// n pixels from line on, each covered by the share its running sum tells:
-// colour times the share / 255 put over each by source over, as blendOne()
-// puts it. room: the pixels from line on to the end of its row (at least
-// n); sums holds three past n.
-void blendCovers(quint32 *line, const double *sums, int n, int room, quint32 colour)
+// Goes along cells from to to of a row, adding each to the running sum and
+// clearing it, and blends the row's pixels from from to before end (the
+// window's width, or to + 1 if less) each by the share the sum tells:
+// colour times the share / 255 put over it by source over, as blendOne()
+// puts it. room: the pixels from line to the end of the picture's row;
+// cells holds nothing for three past to. The running sum is given back.
+double coverRun(quint32 *line, double *cells, int from, int to, int width, int room, quint32 colour, double sum)
 {
-    int i = 0;
+    const int end = std::min(to + 1, width);
+    int c = from;
 #if defined(__SSE2__)
-    // Four pixels at a time, each channel widened to 16 bits.
+    // Four cells at a time: the sums are taken one after the other as ever,
+    // and their pixels blended together, each channel widened to 16 bits.
+    // Sums and shares stay in registers: loaded back from memory straight
+    // after they were stored one by one, they would wait on the stores.
     const __m128i zero = _mm_setzero_si128(), full = _mm_set1_epi16(255);
     const __m128i channels = _mm_unpacklo_epi8(_mm_set1_epi32(int(colour)), zero);
     const __m128d sign = _mm_set1_pd(-0.0), one = _mm_set1_pd(1.0);
     const __m128d levels = _mm_set1_pd(255), half = _mm_set1_pd(0.5);
-    const auto sharesOf = [&](const double *at) {
-        const __m128d most = _mm_min_pd(_mm_andnot_pd(sign, _mm_loadu_pd(at)), one);
+    const __m128i lanes = _mm_setr_epi32(0, 1, 2, 3);
+    const auto sharesOf = [&](__m128d sums) {
+        const __m128d most = _mm_min_pd(_mm_andnot_pd(sign, sums), one);
         return _mm_cvttpd_epi32(_mm_add_pd(_mm_mul_pd(most, levels), half));
     };
-    const auto four = [&](int at, __m128i shares) {
+    const auto two = [&](__m128i share, __m128i under) {
+        const __m128i source = scaledLanes(channels, share);
+        const __m128i alpha = _mm_shufflehi_epi16(_mm_shufflelo_epi16(source, 0xff), 0xff);
+        return _mm_add_epi16(source, scaledLanes(under, _mm_sub_epi16(full, alpha)));
+    };
+    for (; c <= to && c + 4 <= room; c += 4) {
+        const double s0 = sum + cells[c], s1 = s0 + cells[c + 1], s2 = s1 + cells[c + 2], s3 = s2 + cells[c + 3];
+        sum = s3;
+        _mm_storeu_pd(cells + c, _mm_setzero_pd());
+        _mm_storeu_pd(cells + c + 2, _mm_setzero_pd());
+        if (c >= end)
+            continue; // cells past the window's right
+        // The pixels past end are given no share: written back as they were.
+        const __m128i within = _mm_cmpgt_epi32(_mm_set1_epi32(end - c), lanes);
+        const __m128i shares = _mm_and_si128(
+            within, _mm_unpacklo_epi64(sharesOf(_mm_unpacklo_pd(_mm_set_sd(s0), _mm_set_sd(s1))),
+                                       sharesOf(_mm_unpacklo_pd(_mm_set_sd(s2), _mm_set_sd(s3)))));
         const __m128i doubled = _mm_or_si128(shares, _mm_slli_epi32(shares, 16)); // the share in each half
-        const __m128i below = _mm_loadu_si128(reinterpret_cast<const __m128i *>(line + at));
-        const auto two = [&](__m128i share, __m128i under) {
-            const __m128i source = scaledLanes(channels, share);
-            const __m128i alpha = _mm_shufflehi_epi16(_mm_shufflelo_epi16(source, 0xff), 0xff);
-            return _mm_add_epi16(source, scaledLanes(under, _mm_sub_epi16(full, alpha)));
-        };
+        const __m128i below = _mm_loadu_si128(reinterpret_cast<const __m128i *>(line + c));
         const __m128i low = two(_mm_unpacklo_epi32(doubled, doubled), _mm_unpacklo_epi8(below, zero));
         const __m128i high = two(_mm_unpackhi_epi32(doubled, doubled), _mm_unpackhi_epi8(below, zero));
-        _mm_storeu_si128(reinterpret_cast<__m128i *>(line + at), _mm_packus_epi16(low, high));
-    };
-    for (; i + 4 <= n; i += 4)
-        four(i, _mm_unpacklo_epi64(sharesOf(sums + i), sharesOf(sums + i + 2)));
-    // The last few within the row as four more, those past n given no
-    // share: they are written back as they were.
-    if (i < n && i + 4 <= room) {
-        const __m128i within = _mm_cmpgt_epi32(_mm_set1_epi32(n - i), _mm_setr_epi32(0, 1, 2, 3));
-        four(i, _mm_and_si128(within, _mm_unpacklo_epi64(sharesOf(sums + i), sharesOf(sums + i + 2))));
-        return;
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(line + c), _mm_packus_epi16(low, high));
     }
 #else
     Q_UNUSED(room);
 #endif
-    for (; i < n; ++i)
-        blendOne(line[i], colour, coverOf(sums[i]));
+    // Near the picture's right edge, one by one.
+    for (; c <= to; ++c) {
+        sum += cells[c];
+        cells[c] = 0;
+        if (c < end)
+            blendOne(line[c], colour, coverOf(sum));
+    }
+    return sum;
 }
 
 inline double cross(QPointF a, QPointF b)
@@ -199,7 +214,8 @@ bool convex(SwfCoverageFill::Outline &corners)
     // round twice is a star, which turns from down to up twice).
     int sign = 0, turnsOfHeight = 0, lastHeight = 0;
     for (qsizetype i = 0; i < n; ++i) {
-        const QPointF in = corners[i] - corners[(i + n - 1) % n], out = corners[(i + 1) % n] - corners[i];
+        const QPointF in = corners[i] - corners[i == 0 ? n - 1 : i - 1];
+        const QPointF out = corners[i + 1 == n ? 0 : i + 1] - corners[i];
         const double c = cross(in, out);
         if (c == 0) {
             if (QPointF::dotProduct(in, out) < 0)
@@ -219,7 +235,7 @@ bool convex(SwfCoverageFill::Outline &corners)
     }
     // Closing the round: from the last edge that runs up or down to the first.
     for (qsizetype i = 0; i < n; ++i) {
-        const double dy = corners[(i + 1) % n].y() - corners[i].y();
+        const double dy = corners[i + 1 == n ? 0 : i + 1].y() - corners[i].y();
         if (dy != 0) {
             if ((dy > 0 ? 1 : -1) != lastHeight)
                 ++turnsOfHeight;
@@ -238,11 +254,29 @@ bool SwfCoverageFill::convexOutline(const QPainterPath &path, const QTransform &
     const int count = path.elementCount();
     if (count < 4 || count > MaxCorners + 1 || !m.isAffine())
         return false;
+    // Each corner mapped as QTransform::map() maps it, step for step, without
+    // a call a corner.
+    const QTransform::TransformationType type = m.type();
+    const double m11 = m.m11(), m12 = m.m12(), m21 = m.m21(), m22 = m.m22(), dx = m.dx(), dy = m.dy();
+    out.resize(count);
     for (int i = 0; i < count; ++i) {
         const QPainterPath::Element e = path.elementAt(i);
         if (e.type != (i == 0 ? QPainterPath::MoveToElement : QPainterPath::LineToElement))
             return false;
-        out.push_back(m.map(QPointF(e.x, e.y)));
+        switch (type) {
+        case QTransform::TxNone:
+            out[i] = QPointF(e.x, e.y);
+            break;
+        case QTransform::TxTranslate:
+            out[i] = QPointF(e.x + dx, e.y + dy);
+            break;
+        case QTransform::TxScale:
+            out[i] = QPointF(m11 * e.x + dx, m22 * e.y + dy);
+            break;
+        default:
+            out[i] = QPointF(m11 * e.x + m21 * e.y + dx, m12 * e.x + m22 * e.y + dy);
+            break;
+        }
     }
     return convex(out);
 }
@@ -341,19 +375,19 @@ void SwfCoverageFill::fill(QImage &picture, const QRect &clip, const Outline &ou
     if (x0 >= x1 || y0 >= y1)
         return;
     const int width = x1 - x0;
-    const int stride = width + 2;
+    // Each row's cells: the window's width, two past it, and three more
+    // that stay clear, for going over the cells four at a time.
+    const int stride = width + 5;
     // The rows are worked in bands of a few kept cells' worth, edge by edge
     // down each band: every row of an edge then goes the same way through
     // its pieces.
     const int bandRows = std::clamp(BandCells / stride, 1, y1 - y0);
     if (m_cells.size() < std::size_t(bandRows) * std::size_t(stride))
         m_cells.assign(std::size_t(bandRows) * std::size_t(stride), 0.0);
-    if (m_sums.size() < std::size_t(stride) + 3)
-        m_sums.resize(std::size_t(stride) + 3);
     m_sides.resize(std::size_t(bandRows));
     m_edges.clear();
     for (qsizetype i = 0; i < outline.size(); ++i) {
-        QPointF a = outline[i], b = outline[(i + 1) % outline.size()];
+        QPointF a = outline[i], b = outline[i + 1 == outline.size() ? 0 : i + 1];
         if (a.y() == b.y())
             continue; // level: it cuts no area off to its right
         const double dir = b.y() > a.y() ? 1 : -1;
@@ -370,7 +404,6 @@ void SwfCoverageFill::fill(QImage &picture, const QRect &clip, const Outline &ou
     // the painter.
     uchar *const bits = const_cast<uchar *>(picture.constBits());
     const qsizetype bytesPerLine = picture.bytesPerLine();
-    double *sums = m_sums.data();
     const int rowRoom = picture.width() - x0; // the pixels from the window's left to the row's end
     for (int bandTop = y0; bandTop < y1; bandTop += bandRows) {
         const int bandBottom = std::min(y1, bandTop + bandRows);
@@ -415,13 +448,8 @@ void SwfCoverageFill::fill(QImage &picture, const QRect &clip, const Outline &ou
             double sum = 0;
             int c = runs[0].first;
             const auto overRun = [&](int from, int to) {
-                for (c = from; c <= to; ++c) {
-                    sum += cells[c];
-                    cells[c] = 0;
-                    sums[c] = sum;
-                }
-                if (from < width)
-                    blendCovers(line + from, sums + from, std::min(to + 1, width) - from, rowRoom - from, colour);
+                sum = coverRun(line, cells, from, to, width, rowRoom, colour, sum);
+                c = to + 1;
             };
             if (runs[1].last < 0 || runs[1].first <= runs[0].last + 1 + CloseRuns) {
                 overRun(runs[0].first, std::max(runs[0].last, runs[1].last));

@@ -81,12 +81,9 @@ private:
     // About this many cells are kept for a band of rows.
     static constexpr int BandCells = 8192;
 
-    // The band's rows of cells, each the window's width and two past it;
-    // kept zero between bands.
+    // The band's rows of cells; kept zero between bands.
     std::vector<double> m_cells;
     std::vector<Sides> m_sides; // one for each row of the band
-    // The running sum of a row's cells, cell by cell, as it is worked out.
-    std::vector<double> m_sums;
     std::vector<Edge> m_edges;
 };
 

@@ -318,6 +318,39 @@ TEST(SwfCoverageFill, OnlyConvexOutlinesOfStraightEdgesAreTaken)
     EXPECT_FALSE(SwfCoverageFill::convexOutline(QRectF(1, 2, 0, 4), turn, out));
 }
 
+TEST(SwfCoverageFill, TheCornersAreWhereTheTransformMapsThem)
+{
+    // Corners off the grid of whole and half pixels, under a transform of
+    // every kind an outline is filled under.
+    const QPointF corners[] = {{0.1, 0.3}, {10.7, -0.2}, {11.3, 5.9}, {-0.4, 5.1}};
+    QPainterPath path(corners[0]);
+    for (const QPointF &c : corners)
+        path.lineTo(c);
+    path.closeSubpath();
+    const struct {
+        const char *name;
+        QTransform m;
+    } cases[] = {
+        {"none", QTransform()},
+        {"a move", QTransform::fromTranslate(3.3, -7.1)},
+        {"a scale", QTransform(1.7, 0, 0, 0.3, 0.9, 2.2)},
+        {"a mirror", QTransform(-1, 0, 0, 1, 0.1, 0)},
+        {"a turn", QTransform().translate(40.2, 30.1).rotate(33.3).scale(0.05, 0.05)},
+        {"a shear", QTransform(1, 0.3, -0.7, 1.1, 4.4, 5.5)},
+    };
+    for (const auto &c : cases) {
+        SwfCoverageFill::Outline out;
+        ASSERT_TRUE(SwfCoverageFill::convexOutline(path, c.m, out)) << c.name;
+        ASSERT_EQ(out.size(), 4) << c.name;
+        for (int i = 0; i < 4; ++i) {
+            const QPointF mapped = c.m.map(corners[i]);
+            // Bit for bit: a corner a hair away covers its pixels by another share.
+            EXPECT_EQ(out[i].x(), mapped.x()) << c.name << ", corner " << i;
+            EXPECT_EQ(out[i].y(), mapped.y()) << c.name << ", corner " << i;
+        }
+    }
+}
+
 TEST(SwfCoverageFill, OnlyAPainterOfAPlainPremultipliedPictureFillsByCover)
 {
     const auto covers = [](QImage::Format format, qreal ratio, const std::function<void(QPainter &)> &set) {
