@@ -67,6 +67,14 @@ bool hasEights()
     }();
     return has;
 }
+
+// The upper halves of the wide registers cleared. Code run before (the
+// painter's own wide roads) may leave them in use, and some processors then
+// make each plain SSE step below wait on them.
+__attribute__((target("avx"))) void clearUpperHalves()
+{
+    _mm256_zeroupper();
+}
 #endif
 
 // n pixels from line on: colour times a / 255 put over each by source over.
@@ -359,6 +367,10 @@ void SwfCoverageFill::fill(QImage &picture, const QRect &clip, const Outline &ou
     const QRect area = clip & picture.rect();
     if (area.isEmpty() || outline.size() < 3 || qAlpha(premultiplied) == 0)
         return;
+#if defined(VANTOR_COVER_AVX2)
+    if (hasEights())
+        clearUpperHalves();
+#endif
     double left = outline[0].x(), right = left, top = outline[0].y(), bottom = top;
     for (const QPointF &p : outline) {
         left = std::min(left, p.x());
