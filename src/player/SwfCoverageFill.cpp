@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -344,7 +345,9 @@ Q_ALWAYS_INLINE void SwfCoverageFill::accumulate(const Edge &e, double a, double
         cells[c] += firstPiece * (1 - firstMid);
         cells[c + 1] += firstPiece * firstMid;
         // The column b falls in (the one before when b is on its left edge).
-        const int last = std::max(c + 1, int(std::ceil(b)) - 1);
+        // The least whole number not below b (which is past c + 1 here).
+        const int truncated = int(b), ceilB = truncated + (double(truncated) < b);
+        const int last = std::max(c + 1, ceilB - 1);
         const int whole = last - c - 1;
         if (whole > 0) {
             const double half = perX * 0.5;
@@ -428,17 +431,20 @@ void SwfCoverageFill::fill(QImage &picture, const QRect &clip, const Outline &ou
         for (const Edge &e : m_edges) {
             const int top = std::max(bandTop, int(std::floor(e.yTop)));
             const int bottom = std::min(bandBottom, int(std::ceil(e.yBottom)));
+            // Each of these rows has a piece of the edge; a piece starts
+            // where the one above it ended.
+            double xFrom = 0;
             for (int y = top; y < bottom; ++y) {
                 const double rowTop = y, rowBottom = y + 1.0;
-                if (e.yBottom <= rowTop || e.yTop >= rowBottom)
-                    continue;
                 const double from = std::max(e.yTop, rowTop), to = std::min(e.yBottom, rowBottom);
-                const double xFrom = from == e.yTop ? e.xTop : e.xTop + (from - e.yTop) * e.dxPerDy;
+                if (y == top)
+                    xFrom = from == e.yTop ? e.xTop : e.xTop + (from - e.yTop) * e.dxPerDy;
                 const double xTo = to == e.yBottom ? e.xBottom : e.xTop + (to - e.yTop) * e.dxPerDy;
-                if (std::min(xFrom, xTo) >= width)
+                const double pieceFrom = std::exchange(xFrom, xTo);
+                if (std::min(pieceFrom, xTo) >= width)
                     continue; // right of the window: it covers none of it
                 Span t;
-                accumulate(e, xFrom, xTo, e.dir * (to - from), width, m_cells.data() + (y - bandTop) * stride, t);
+                accumulate(e, pieceFrom, xTo, e.dir * (to - from), width, m_cells.data() + (y - bandTop) * stride, t);
                 Span &side = sides[y - bandTop].side[e.dir > 0];
                 side.first = std::min(side.first, t.first);
                 side.last = std::max(side.last, t.last);
