@@ -68,6 +68,9 @@ private:
     // cell by cell as one: the few cells between cost less so than a run
     // of their own.
     static constexpr int CloseRuns = 8;
+    // A run's cells are gone over four at a time, up to three past its
+    // end: those must hold nothing, not the next run's.
+    static_assert(CloseRuns >= 3);
 
     // Adds to the row's cells what the piece of e from x = a to x = b
     // (window pixels, not both right of the window) leaves to its right,
