@@ -78,6 +78,9 @@ QImage clearPicture(QColor c = Qt::transparent)
 
 QImage byCover(const Outline &o, const QRect &clip, QRgb colour, QImage img = clearPicture())
 {
+    // Pixels of its own: the fill writes through the ones it is handed,
+    // shared with the picture given or not.
+    img.bits();
     SwfCoverageFill fill;
     fill.fill(img, clip, outlineOf(o), colour);
     return img;
@@ -242,6 +245,40 @@ TEST(SwfCoverageFill, UnderAClipEachPixelIsTheOneTheWholeFillGives)
                     ASSERT_EQ(cut.pixel(x, y), clip.contains(x, y) ? whole.pixel(x, y) : below.pixel(x, y))
                         << x << "," << y << " under " << clip.x() << "," << clip.y() << " " << clip.width() << "x"
                         << clip.height();
+        }
+    }
+}
+
+TEST(SwfCoverageFill, AFillAgainstThePicturesRightEdgeIsTheFillAwayFromIt)
+{
+    // Corners on eighths of a pixel, so that moving an outline by whole
+    // pixels moves each of its pixels with it, to the bit. Against the
+    // right edge the last pixels of a row have no pixels past them.
+    const Outline outlines[] = {
+        {{0.125, 3.5}, {9.75, 0.25}, {13.375, 9.625}, {3.875, 12.875}},
+        {{0.5, 0.5}, {2.25, 0.5}, {2.25, 17.5}, {0.5, 17.5}},
+        {{0.25, 8.0}, {21.875, 0.125}, {22.5, 1.75}, {0.875, 9.5}},
+    };
+    const QRgb colour = qPremultiply(qRgba(200, 40, 120, 150));
+    const QImage below = clearPicture(QColor(30, 160, 210));
+    const QRect whole(0, 0, Side, Side);
+    for (const Outline &o : outlines) {
+        double right = 0;
+        for (const QPointF &p : o)
+            right = std::max(right, p.x());
+        const int width = int(std::ceil(right));
+        for (int from = Side - width; from > Side - width - 8; --from) {
+            const auto moved = [&o](int dx) {
+                Outline m = o;
+                for (QPointF &p : m)
+                    p.rx() += dx;
+                return m;
+            };
+            const QImage away = byCover(moved(20), whole, colour, below);
+            const QImage against = byCover(moved(from), whole, colour, below);
+            for (int y = 0; y < Side; ++y)
+                for (int x = 0; x < width; ++x)
+                    ASSERT_EQ(against.pixel(from + x, y), away.pixel(20 + x, y)) << x << "," << y << " from " << from;
         }
     }
 }
