@@ -435,16 +435,24 @@ void SwfCoverageFill::fill(QImage &picture, const QRect &clip, const Outline &ou
             // where the one above it ended.
             double xFrom = 0;
             for (int y = top; y < bottom; ++y) {
-                const double rowTop = y, rowBottom = y + 1.0;
-                const double from = std::max(e.yTop, rowTop), to = std::min(e.yBottom, rowBottom);
-                if (y == top)
-                    xFrom = from == e.yTop ? e.xTop : e.xTop + (from - e.yTop) * e.dxPerDy;
-                const double xTo = to == e.yBottom ? e.xBottom : e.xTop + (to - e.yTop) * e.dxPerDy;
+                double xTo, dy;
+                if (y > top && y + 1 < bottom) {
+                    // A row the edge crosses from top to bottom.
+                    xTo = e.xTop + (y + 1.0 - e.yTop) * e.dxPerDy;
+                    dy = e.dir;
+                } else {
+                    const double rowTop = y, rowBottom = y + 1.0;
+                    const double from = std::max(e.yTop, rowTop), to = std::min(e.yBottom, rowBottom);
+                    if (y == top)
+                        xFrom = from == e.yTop ? e.xTop : e.xTop + (from - e.yTop) * e.dxPerDy;
+                    xTo = to == e.yBottom ? e.xBottom : e.xTop + (to - e.yTop) * e.dxPerDy;
+                    dy = e.dir * (to - from);
+                }
                 const double pieceFrom = std::exchange(xFrom, xTo);
                 if (std::min(pieceFrom, xTo) >= width)
                     continue; // right of the window: it covers none of it
                 Span t;
-                accumulate(e, pieceFrom, xTo, e.dir * (to - from), width, m_cells.data() + (y - bandTop) * stride, t);
+                accumulate(e, pieceFrom, xTo, dy, width, m_cells.data() + (y - bandTop) * stride, t);
                 Span &side = sides[y - bandTop].side[e.dir > 0];
                 side.first = std::min(side.first, t.first);
                 side.last = std::max(side.last, t.last);
