@@ -71,17 +71,24 @@ QStringList BuildSymbolGridRows(SymbolCollection &symbols)
 
 namespace {
 // Each shown symbol with its folder-tree text, in library order, every
-// symbol renumbered by its position on the way.
-void EachShownSymbol(SymbolCollection &symbols, const std::function<void(const SymbolPtr &, QString &&)> &take)
+// entry renumbered by its position on the way; take(entry, symbol, root)
+// gets the library's own entry beside the symbol it is. The entries are
+// looked at in place, not through counted copies: a library of a million
+// symbols is walked on every refresh of its window.
+template <typename Take>
+void EachShownSymbol(SymbolCollection &symbols, Take &&take)
 {
     // Members still to come of each open folder level; level 0 never ends.
     std::vector<qint64> remaining{std::numeric_limits<qint32>::max()};
     qint32 skip = 0;
     for (int position = 1; position <= symbols.Count(); ++position) {
-        const SymbolPtr symbol = AsSymbolData(symbols.Item(position));
+        const std::shared_ptr<TimelineSymbol> &entry = symbols.Item(position);
+        if (!entry)
+            continue;
+        entry->setIndex(position);
+        auto *symbol = dynamic_cast<clsSymbolData *>(entry.get());
         if (!symbol)
             continue;
-        symbol->setIndex(position);
         if (skip > 0) {
             --skip;
             continue;
@@ -89,9 +96,9 @@ void EachShownSymbol(SymbolCollection &symbols, const std::function<void(const S
         while (remaining.size() > 1 && remaining.back() <= 0)
             remaining.pop_back();
         --remaining.back();
-        const auto folder = symbol->eType() == SymbolTypeCode::SymbolFolder
-                                ? symbol->PropertyAs<clsPropertySymbolFolder>()
-                                : nullptr;
+        const auto *folder = symbol->eType() == SymbolTypeCode::SymbolFolder
+                                 ? dynamic_cast<const clsPropertySymbolFolder *>(symbol->PropertyData())
+                                 : nullptr;
         const qint32 members = folder ? std::max(0, folder->LayerCount()) : 0;
         QString root;
         for (std::size_t level = 1; level < remaining.size(); ++level) {
@@ -102,7 +109,7 @@ void EachShownSymbol(SymbolCollection &symbols, const std::function<void(const S
                 root += QLatin1Char(',');
             root += QString::number(std::max<qint64>(0, count));
         }
-        take(symbol, std::move(root));
+        take(entry, *symbol, std::move(root));
         if (folder && members > 0) {
             remaining.back() -= members;
             if (folder->Expand())
@@ -133,19 +140,20 @@ struct ShownSymbols {
 
 void EachSymbolGridRow(SymbolCollection &symbols, const std::function<void(QString &&)> &take)
 {
-    EachShownSymbol(symbols, [&take](const SymbolPtr &symbol, QString &&root) {
-        take(SymbolGridRowText(*symbol, root));
-    });
+    EachShownSymbol(symbols, [&take](const std::shared_ptr<TimelineSymbol> &, const clsSymbolData &symbol,
+                                     QString &&root) { take(SymbolGridRowText(symbol, root)); });
 }
 
 std::function<QString(qint32)> SymbolGridRowSource(SymbolCollection &symbols, qint32 &count)
 {
     auto shown = std::make_shared<ShownSymbols>();
     shown->symbols.reserve(std::size_t(symbols.Count()));
-    EachShownSymbol(symbols, [&shown](const SymbolPtr &symbol, QString &&root) {
+    EachShownSymbol(symbols, [&shown](const std::shared_ptr<TimelineSymbol> &entry, clsSymbolData &symbol,
+                                      QString &&root) {
         if (!root.isEmpty())
             shown->roots.emplace_back(qint32(shown->symbols.size()), std::move(root));
-        shown->symbols.push_back(symbol);
+        // The entry's own count, taken once, holds the symbol.
+        shown->symbols.emplace_back(entry, &symbol);
     });
     shown->symbols.shrink_to_fit();
     count = qint32(shown->symbols.size());
