@@ -71,10 +71,9 @@ QStringList BuildSymbolGridRows(SymbolCollection &symbols)
 
 namespace {
 // Each shown symbol with its folder-tree text, in library order, every
-// entry renumbered by its position on the way; take(entry, symbol, root)
-// gets the library's own entry beside the symbol it is. The entries are
-// looked at in place, not through counted copies: a library of a million
-// symbols is walked on every refresh of its window.
+// entry renumbered by its position on the way; take(position, symbol, root).
+// The entries are looked at in place, not through counted copies: a library
+// of a million symbols is walked on every refresh of its window.
 template <typename Take>
 void EachShownSymbol(SymbolCollection &symbols, Take &&take)
 {
@@ -109,7 +108,7 @@ void EachShownSymbol(SymbolCollection &symbols, Take &&take)
                 root += QLatin1Char(',');
             root += QString::number(std::max<qint64>(0, count));
         }
-        take(entry, *symbol, std::move(root));
+        take(position, *symbol, std::move(root));
         if (folder && members > 0) {
             remaining.back() -= members;
             if (folder->Expand())
@@ -120,43 +119,63 @@ void EachShownSymbol(SymbolCollection &symbols, Take &&take)
     }
 }
 
-// The shown symbols of a grid whose rows are made when read, and the
-// folder-tree texts of those that have one (by row, in order).
+// The shown symbols of a grid whose rows are made when read: the library
+// and the position of each shown symbol in it, and the folder-tree texts of
+// those that have one (by row, in order). While every entry is shown, row r
+// is position r + 1 and no position is kept: a library of a million symbols
+// gets its grid without a list of a million entries.
 struct ShownSymbols {
-    std::vector<SymbolPtr> symbols;
+    std::shared_ptr<const SymbolCollection> library;
+    qint32 count = 0;
+    std::vector<qint32> positions; // empty while row r is position r + 1
     std::vector<std::pair<qint32, QString>> roots;
+
+    void take(qint32 position)
+    {
+        if (positions.empty() && position != count + 1) {
+            positions.reserve(std::size_t(library->Count()));
+            for (qint32 r = 0; r < count; ++r)
+                positions.push_back(r + 1);
+        }
+        if (!positions.empty() || position != count + 1)
+            positions.push_back(position);
+        ++count;
+    }
 
     QString rowText(qint32 r) const
     {
-        if (r < 0 || std::size_t(r) >= symbols.size())
+        if (r < 0 || r >= count)
+            return QString();
+        const qint32 position = positions.empty() ? r + 1 : positions[std::size_t(r)];
+        const auto *symbol =
+            position <= library->Count() ? dynamic_cast<const clsSymbolData *>(library->Item(position).get()) : nullptr;
+        if (!symbol)
             return QString();
         const auto root = std::lower_bound(roots.begin(), roots.end(), r,
                                            [](const auto &entry, qint32 row) { return entry.first < row; });
-        return SymbolGridRowText(*symbols[std::size_t(r)],
-                                 root != roots.end() && root->first == r ? root->second : QString());
+        return SymbolGridRowText(*symbol, root != roots.end() && root->first == r ? root->second : QString());
     }
 };
 } // namespace
 
 void EachSymbolGridRow(SymbolCollection &symbols, const std::function<void(QString &&)> &take)
 {
-    EachShownSymbol(symbols, [&take](const std::shared_ptr<TimelineSymbol> &, const clsSymbolData &symbol,
-                                     QString &&root) { take(SymbolGridRowText(symbol, root)); });
+    EachShownSymbol(symbols, [&take](qint32, const clsSymbolData &symbol, QString &&root) {
+        take(SymbolGridRowText(symbol, root));
+    });
 }
 
-std::function<QString(qint32)> SymbolGridRowSource(SymbolCollection &symbols, qint32 &count)
+std::function<QString(qint32)> SymbolGridRowSource(const std::shared_ptr<SymbolCollection> &symbols, qint32 &count)
 {
     auto shown = std::make_shared<ShownSymbols>();
-    shown->symbols.reserve(std::size_t(symbols.Count()));
-    EachShownSymbol(symbols, [&shown](const std::shared_ptr<TimelineSymbol> &entry, clsSymbolData &symbol,
-                                      QString &&root) {
+    shown->library = symbols;
+    EachShownSymbol(*symbols, [&shown](qint32 position, clsSymbolData &, QString &&root) {
         if (!root.isEmpty())
-            shown->roots.emplace_back(qint32(shown->symbols.size()), std::move(root));
-        // The entry's own count, taken once, holds the symbol.
-        shown->symbols.emplace_back(entry, &symbol);
+            shown->roots.emplace_back(shown->count, std::move(root));
+        shown->take(position);
     });
-    shown->symbols.shrink_to_fit();
-    count = qint32(shown->symbols.size());
+    shown->positions.shrink_to_fit();
+    count = shown->count;
     return [shown](qint32 r) { return shown->rowText(r); };
 }
 
