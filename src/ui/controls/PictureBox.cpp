@@ -1,7 +1,9 @@
 #include "ui/controls/PictureBox.h"
 
 #include <QChildEvent>
+#include <QPaintEvent>
 #include <QPainter>
+#include <QRegion>
 
 #include <algorithm>
 #include <cstring>
@@ -130,7 +132,7 @@ QImage PictureBox::drawnOverFine(const QRect &area) const
     return over;
 }
 
-void PictureBox::paintEvent(QPaintEvent *)
+void PictureBox::paintEvent(QPaintEvent *event)
 {
     QPainter p(this);
     const int b = m_border ? 1 : 0;
@@ -143,16 +145,29 @@ void PictureBox::paintEvent(QPaintEvent *)
     const QRect area = m_finePlace & drawing.rect();
     if (m_fine.isNull() || ratio <= 1 || m_fineBase.size() != drawing.size() || area.isEmpty()) {
         p.setRenderHint(QPainter::SmoothPixmapTransform, scaleSmoothly(ratio));
-        p.drawImage(b, b, drawing);
+        drawEachRect(p, QPoint(b, b), drawing, event->region());
         return;
     }
-    p.drawImage(b, b, drawing);
+    drawEachRect(p, QPoint(b, b), drawing, event->region());
     p.save();
     p.setClipRect(area.translated(b, b));
     p.setRenderHint(QPainter::SmoothPixmapTransform, m_fineSmooth);
     p.drawImage(QRectF(m_finePlace.translated(b, b)), m_fine);
     p.restore();
     p.drawImage(area.topLeft() + QPoint(b, b), drawnOverFine(area));
+}
+
+void PictureBox::drawEachRect(QPainter &p, QPoint at, const QImage &drawing, const QRegion &region)
+{
+    // Clipped to one rectangle at a time, the drawing is copied row by row;
+    // under the whole region (the box less the controls on it) the painter
+    // would blend it span by span, and hand long runs of spans to other
+    // threads, which on one processor only wait for each other.
+    for (const QRect &r : region) {
+        p.setClipRect(r);
+        p.drawImage(at, drawing);
+    }
+    p.setClipping(false);
 }
 
 void PictureBox::resizeEvent(QResizeEvent *)

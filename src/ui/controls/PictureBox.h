@@ -7,6 +7,8 @@
 #include "foundation/GdiPainter.h"
 
 #include <QImage>
+#include <QPainter>
+#include <QRegion>
 #include <QString>
 #include <QWidget>
 #include <algorithm>
@@ -91,6 +93,8 @@ private:
     // The pixels of the drawing in area that differ from the drawing as it
     // was when the fine picture came; the others transparent.
     QImage drawnOverFine(const QRect &area) const;
+    // The drawing placed at at, drawn into each rectangle of region.
+    static void drawEachRect(QPainter &p, QPoint at, const QImage &drawing, const QRegion &region);
 
     QImage m_image;
     QImage m_picture;

@@ -71,17 +71,23 @@ QStringList BuildSymbolGridRows(SymbolCollection &symbols)
 
 namespace {
 // Each shown symbol with its folder-tree text, in library order, every
-// symbol renumbered by its position on the way.
-void EachShownSymbol(SymbolCollection &symbols, const std::function<void(const SymbolPtr &, QString &&)> &take)
+// entry renumbered by its position on the way; take(position, symbol, root).
+// The entries are looked at in place, not through counted copies: a library
+// of a million symbols is walked on every refresh of its window.
+template <typename Take>
+void EachShownSymbol(SymbolCollection &symbols, Take &&take)
 {
     // Members still to come of each open folder level; level 0 never ends.
     std::vector<qint64> remaining{std::numeric_limits<qint32>::max()};
     qint32 skip = 0;
     for (int position = 1; position <= symbols.Count(); ++position) {
-        const SymbolPtr symbol = AsSymbolData(symbols.Item(position));
+        const std::shared_ptr<TimelineSymbol> &entry = symbols.Item(position);
+        if (!entry)
+            continue;
+        entry->setIndex(position);
+        auto *symbol = dynamic_cast<clsSymbolData *>(entry.get());
         if (!symbol)
             continue;
-        symbol->setIndex(position);
         if (skip > 0) {
             --skip;
             continue;
@@ -89,9 +95,9 @@ void EachShownSymbol(SymbolCollection &symbols, const std::function<void(const S
         while (remaining.size() > 1 && remaining.back() <= 0)
             remaining.pop_back();
         --remaining.back();
-        const auto folder = symbol->eType() == SymbolTypeCode::SymbolFolder
-                                ? symbol->PropertyAs<clsPropertySymbolFolder>()
-                                : nullptr;
+        const auto *folder = symbol->eType() == SymbolTypeCode::SymbolFolder
+                                 ? dynamic_cast<const clsPropertySymbolFolder *>(symbol->PropertyData())
+                                 : nullptr;
         const qint32 members = folder ? std::max(0, folder->LayerCount()) : 0;
         QString root;
         for (std::size_t level = 1; level < remaining.size(); ++level) {
@@ -102,7 +108,7 @@ void EachShownSymbol(SymbolCollection &symbols, const std::function<void(const S
                 root += QLatin1Char(',');
             root += QString::number(std::max<qint64>(0, count));
         }
-        take(symbol, std::move(root));
+        take(position, *symbol, std::move(root));
         if (folder && members > 0) {
             remaining.back() -= members;
             if (folder->Expand())
@@ -113,42 +119,63 @@ void EachShownSymbol(SymbolCollection &symbols, const std::function<void(const S
     }
 }
 
-// The shown symbols of a grid whose rows are made when read, and the
-// folder-tree texts of those that have one (by row, in order).
+// The shown symbols of a grid whose rows are made when read: the library
+// and the position of each shown symbol in it, and the folder-tree texts of
+// those that have one (by row, in order). While every entry is shown, row r
+// is position r + 1 and no position is kept: a library of a million symbols
+// gets its grid without a list of a million entries.
 struct ShownSymbols {
-    std::vector<SymbolPtr> symbols;
+    std::shared_ptr<const SymbolCollection> library;
+    qint32 count = 0;
+    std::vector<qint32> positions; // empty while row r is position r + 1
     std::vector<std::pair<qint32, QString>> roots;
+
+    void take(qint32 position)
+    {
+        if (positions.empty() && position != count + 1) {
+            positions.reserve(std::size_t(library->Count()));
+            for (qint32 r = 0; r < count; ++r)
+                positions.push_back(r + 1);
+        }
+        if (!positions.empty() || position != count + 1)
+            positions.push_back(position);
+        ++count;
+    }
 
     QString rowText(qint32 r) const
     {
-        if (r < 0 || std::size_t(r) >= symbols.size())
+        if (r < 0 || r >= count)
+            return QString();
+        const qint32 position = positions.empty() ? r + 1 : positions[std::size_t(r)];
+        const auto *symbol =
+            position <= library->Count() ? dynamic_cast<const clsSymbolData *>(library->Item(position).get()) : nullptr;
+        if (!symbol)
             return QString();
         const auto root = std::lower_bound(roots.begin(), roots.end(), r,
                                            [](const auto &entry, qint32 row) { return entry.first < row; });
-        return SymbolGridRowText(*symbols[std::size_t(r)],
-                                 root != roots.end() && root->first == r ? root->second : QString());
+        return SymbolGridRowText(*symbol, root != roots.end() && root->first == r ? root->second : QString());
     }
 };
 } // namespace
 
 void EachSymbolGridRow(SymbolCollection &symbols, const std::function<void(QString &&)> &take)
 {
-    EachShownSymbol(symbols, [&take](const SymbolPtr &symbol, QString &&root) {
-        take(SymbolGridRowText(*symbol, root));
+    EachShownSymbol(symbols, [&take](qint32, const clsSymbolData &symbol, QString &&root) {
+        take(SymbolGridRowText(symbol, root));
     });
 }
 
-std::function<QString(qint32)> SymbolGridRowSource(SymbolCollection &symbols, qint32 &count)
+std::function<QString(qint32)> SymbolGridRowSource(const std::shared_ptr<SymbolCollection> &symbols, qint32 &count)
 {
     auto shown = std::make_shared<ShownSymbols>();
-    shown->symbols.reserve(std::size_t(symbols.Count()));
-    EachShownSymbol(symbols, [&shown](const SymbolPtr &symbol, QString &&root) {
+    shown->library = symbols;
+    EachShownSymbol(*symbols, [&shown](qint32 position, clsSymbolData &, QString &&root) {
         if (!root.isEmpty())
-            shown->roots.emplace_back(qint32(shown->symbols.size()), std::move(root));
-        shown->symbols.push_back(symbol);
+            shown->roots.emplace_back(shown->count, std::move(root));
+        shown->take(position);
     });
-    shown->symbols.shrink_to_fit();
-    count = qint32(shown->symbols.size());
+    shown->positions.shrink_to_fit();
+    count = shown->count;
     return [shown](qint32 r) { return shown->rowText(r); };
 }
 

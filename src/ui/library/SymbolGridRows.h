@@ -9,6 +9,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <memory>
 
 namespace vantor {
 
@@ -27,8 +28,10 @@ void EachSymbolGridRow(SymbolCollection &symbols, const std::function<void(QStri
 
 // The same rows made only when asked for: the symbols are renumbered and the
 // shown ones, with their folder-tree texts, taken now (count tells how many
-// rows), and row r's text is made from its symbol as it is when asked. So a
-// grid of a million symbols is filled at once and makes the rows it shows.
-std::function<QString(qint32)> SymbolGridRowSource(SymbolCollection &symbols, qint32 &count);
+// rows), and row r's text is made when asked from the symbol then at the
+// library position it was taken from. So a grid of a million symbols is
+// filled at once and makes the rows it shows; a change of the library's
+// order is followed by a refresh of the grid.
+std::function<QString(qint32)> SymbolGridRowSource(const std::shared_ptr<SymbolCollection> &symbols, qint32 &count);
 
 } // namespace vantor

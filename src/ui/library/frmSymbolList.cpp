@@ -432,7 +432,7 @@ void frmSymbolList::RefreshFgrdSymbol()
     const qint32 row = grid.row(), rowSel = grid.RowSel();
     // The rows are made as the grid shows them: a large library opens at once.
     qint32 count = 0;
-    auto rows = SymbolGridRowSource(*m_main.project().colSymbol(), count);
+    auto rows = SymbolGridRowSource(m_main.project().colSymbol(), count);
     grid.setRowSource(count, std::move(rows));
     m_vscFgrdSymbol->setValue(scroll);
     if (grid.row() != row)

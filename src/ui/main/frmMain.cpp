@@ -254,11 +254,15 @@ void frmMain::setUndoRedoEnabled(bool undo, bool redo)
 
 void frmMain::RefreshFgrdSymbol()
 {
-    // Symbols are numbered by library position; the library window shows them.
+    // Symbols are numbered by library position; the library window shows
+    // them, numbering them as it takes its rows (one walk of the library).
+    if (m_symbolList) {
+        RefreshSymbolList();
+        return;
+    }
     SymbolCollection &symbols = *m_project.colSymbol();
     for (int i = 1; i <= symbols.Count(); ++i)
         symbols.Item(i)->setIndex(i);
-    RefreshSymbolList();
 }
 void frmMain::RefreshFontAdmin()
 {

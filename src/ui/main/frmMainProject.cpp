@@ -27,6 +27,8 @@
 #include <QMenu>
 #include <QScrollBar>
 
+#include <vector>
+
 namespace vantor {
 
 namespace {
@@ -226,26 +228,39 @@ void frmMain::BuildRecentFileMenu()
     QMenu *menu = m_menus->menu(QStringLiteral("mnuRecentFile"));
     if (!menu)
         return;
-    // The design's placeholder item stays (the menus know it by name), out of sight.
+    // The design's placeholder item stays (the menus know it by name), out of
+    // sight. The items of the list made before take their new texts: every
+    // open makes the menu anew, and an item made and dropped is a widget's
+    // round of events each.
+    std::vector<QAction *> kept;
     for (QAction *item : menu->actions()) {
         if (item->objectName() == QLatin1String("mnuDummy"))
             item->setVisible(false);
+        else if (item->objectName() == QStringLiteral("mnuRecentFile%1").arg(kept.size()))
+            kept.push_back(item);
         else
             delete item;
     }
-    int shown = 0;
+    std::size_t shown = 0;
     for (int i = 0; i < RecentFileList::Count && i < m_state.RecentFiles.size(); ++i) {
         const QString path = m_state.RecentFiles.at(i);
         if (path.isEmpty())
             break;
-        QAction *item = menu->addAction(RecentFileList::MenuText(i, toHostPath(path)));
-        item->setObjectName(QStringLiteral("mnuRecentFile%1").arg(i));
-        item->setData(RecentFileList::FirstCommandId + i);
-        connect(item, &QAction::triggered, this, [this, i] {
-            guarded(QStringLiteral("Sub OpenRecentFile()"), [this, i] { OpenRecentFile(i); });
-        });
+        const QString text = RecentFileList::MenuText(i, toHostPath(path));
+        if (shown < kept.size()) {
+            kept[shown]->setText(text);
+        } else {
+            QAction *item = menu->addAction(text);
+            item->setObjectName(QStringLiteral("mnuRecentFile%1").arg(i));
+            item->setData(RecentFileList::FirstCommandId + i);
+            connect(item, &QAction::triggered, this, [this, i] {
+                guarded(QStringLiteral("Sub OpenRecentFile()"), [this, i] { OpenRecentFile(i); });
+            });
+        }
         ++shown;
     }
+    for (std::size_t k = shown; k < kept.size(); ++k)
+        delete kept[k];
     if (shown == 0) {
         QAction *none = menu->addAction(QStringLiteral("なし"));
         none->setData(RecentFileList::FirstCommandId);

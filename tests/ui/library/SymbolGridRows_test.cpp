@@ -110,5 +110,32 @@ TEST(SymbolGridRows, CellsOfARow)
     EXPECT_EQ(cell(SymbolGridRowText(*cls, QString()), 7), QStringLiteral("game.Enemy {書き出し：__Packages.game.Enemy}"));
 }
 
+// The rows made when asked read as the rows made at once, whether every
+// symbol is shown or a collapsed folder hides some; a row past the end of a
+// library shortened since reads as nothing.
+TEST(SymbolGridRows, RowsMadeWhenAskedReadAsTheRowsMadeAtOnce)
+{
+    for (const bool expanded : {true, false}) {
+        SCOPED_TRACE(expanded ? "all shown" : "a folder collapsed");
+        auto symbols = std::make_shared<SymbolCollection>();
+        put(*symbols, sprite(QStringLiteral("first"), 1));
+        auto A = testing::newFolder(QStringLiteral("A"), expanded);
+        put(*symbols, A);
+        put(*symbols, sprite(QStringLiteral("a"), 2), A);
+        put(*symbols, sprite(QStringLiteral("b"), 3), A);
+        put(*symbols, sprite(QStringLiteral("c"), 4));
+        qint32 count = 0;
+        const auto rowText = SymbolGridRowSource(symbols, count);
+        const QStringList rows = BuildSymbolGridRows(*symbols);
+        ASSERT_EQ(count, rows.size());
+        EXPECT_EQ(count, expanded ? 5 : 3);
+        for (qint32 r = 0; r < count; ++r)
+            EXPECT_EQ(rowText(r), rows[r]) << "row " << r;
+        EXPECT_EQ(rowText(count), QString());
+        symbols->Remove(symbols->Count());
+        EXPECT_EQ(rowText(count - 1), QString());
+    }
+}
+
 } // namespace
 } // namespace vantor
