@@ -1,6 +1,7 @@
 #include "model/library/LibraryBlockPool.h"
 
 #include "foundation/SystemPages.h"
+#include "foundation/clsCSV.h"
 
 #include <atomic>
 #include <cstdint>
@@ -12,8 +13,9 @@ namespace vantor {
 namespace {
 
 // A slab's size and alignment: the slab of a block is found from the
-// block's address alone.
-constexpr std::size_t kSlabBytes = std::size_t(1) << 20;
+// block's address alone. The size of the page runs a reading table gives
+// up, so that a slab made while a library is read is such a run.
+constexpr std::size_t kSlabBytes = clsCSV::GivenUpPageBytes;
 constexpr std::size_t kHeaderBytes = 64;
 
 // The pool's lock: taken and given once a block, never held long.
@@ -44,7 +46,7 @@ std::size_t upToPages(std::size_t bytes)
 
 } // namespace
 
-// At the start of its mebibyte. Slots never used lie from `unused` on and
+// At the start of its slab. Slots never used lie from `unused` on and
 // are not touched before they are first taken, so that a new slab costs
 // the system only the pages its blocks fill.
 struct LibraryBlockPool::Slab {
@@ -67,7 +69,13 @@ LibraryBlockPool::LibraryBlockPool(std::size_t blockBytes)
 LibraryBlockPool::Slab *LibraryBlockPool::newSlab()
 {
     static_assert(sizeof(Slab) <= kHeaderBytes);
-    void *memory = MapPages(kSlabBytes, kSlabBytes);
+    // First the pages the table being read has just given up: resident
+    // already, where fresh ones would each cost the system a page made
+    // anew (the bulk of a library's reading otherwise). Their old bytes are
+    // never read: a slot is written before it is used.
+    void *memory = clsCSV::TakeGivenUpPages();
+    if (!memory)
+        memory = MapPages(kSlabBytes, kSlabBytes);
     if (!memory)
         throw std::bad_alloc();
     auto *slab = new (memory) Slab;

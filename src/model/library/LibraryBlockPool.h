@@ -3,8 +3,9 @@
 // symbol with its control block, a definition with its own): the general
 // heap adds a header to each and rounds it up, 8 to 24 bytes beside blocks
 // of 56 to 80. Here each block is a slot of exactly its size in a slab of
-// a mebibyte; a slab is given back to the system as soon as its last block
-// goes. Any thread may take and give blocks.
+// a quarter of a mebibyte (the pages a reading table gave up when some
+// wait, clsCSV::TakeGivenUpPages); a slab is given back to the system as
+// soon as its last block goes. Any thread may take and give blocks.
 #include <QtGlobal>
 
 #include <cstddef>

@@ -17,7 +17,7 @@ using namespace vantor;
 namespace {
 
 constexpr std::size_t kBlockBytes = 72;
-// Over three slabs of a mebibyte.
+// Over a dozen slabs of a quarter of a mebibyte.
 constexpr int kBlocks = 50000;
 
 void fill(void *block, int i) { std::memset(block, i & 0xFF, kBlockBytes); }
@@ -57,7 +57,7 @@ TEST(LibraryBlockPool, BlocksOfManySlabsKeepTheirBytesAndTheSlabsGoBack)
     for (void *block : blocks)
         pool.give(block);
     // The last open slab stays for the blocks to come; the rest went back.
-    EXPECT_LE(LibraryBlockPool::filledBytes() - before, std::size_t(1) << 20);
+    EXPECT_LE(LibraryBlockPool::filledBytes() - before, std::size_t(256) * 1024);
 }
 
 TEST(LibraryBlockPool, ThreadsTakeAndGiveBlocksOfOnePool)
