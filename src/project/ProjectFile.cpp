@@ -11,6 +11,7 @@
 #include "foundation/ProgressDisplay.h"
 #include "foundation/SettingKeys.h"
 #include "foundation/SettingsStore.h"
+#include "foundation/SystemPages.h"
 #include "foundation/ShellDialogs.h"
 #include "foundation/Startup.h"
 #include "foundation/VBConvert.h"
@@ -918,6 +919,21 @@ void ProjectReader::readTextFont(clsPropertyText &text) const
         sizeText(text);
 }
 
+namespace {
+// The whole pages of a vector's room beyond its items made resident at
+// once, for a vector about to be filled in turn (one call instead of a
+// page fault a page).
+template <typename T>
+void populateRoom(const std::vector<T> &items)
+{
+    const std::uintptr_t page = SystemPageSize();
+    const auto from = (reinterpret_cast<std::uintptr_t>(items.data() + items.size()) + page - 1) / page * page;
+    const auto to = reinterpret_cast<std::uintptr_t>(items.data() + items.capacity()) / page * page;
+    if (to > from)
+        PopulatePages(reinterpret_cast<void *>(from), to - from);
+}
+} // namespace
+
 void ProjectReader::readSymbols(clsCSV &csv)
 {
     const qint32 n = takeCount(csv);
@@ -933,8 +949,10 @@ void ProjectReader::readSymbols(clsCSV &csv)
         m_defaultFont = fallbackFontName();
 
     const QString folder = GetFolderPath(m_path);
-    // Made once at its size (the count is bounded by the rows left).
+    // Made once at its size (the count is bounded by the rows left), and
+    // filled in turn: its pages made resident at once.
     symbols->reserve(symbols->Count() + n);
+    populateRoom(symbols->items());
     m_types.reserve(std::size_t(n));
     PhaseProgress progress(n);
     for (qint32 i = 1; i <= n; ++i) {

@@ -3,6 +3,7 @@
 #include "foundation/SystemPages.h"
 #include "foundation/clsCSV.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cstdint>
 #include <new>
@@ -17,6 +18,10 @@ namespace {
 // up, so that a slab made while a library is read is such a run.
 constexpr std::size_t kSlabBytes = clsCSV::GivenUpPageBytes;
 constexpr std::size_t kHeaderBytes = 64;
+// The fresh pages of a slab are made resident this many at a time, ahead of
+// the slots taken in turn: one call instead of a page fault a page, and
+// never far beyond what is filled.
+constexpr std::size_t kPopulatedBytes = std::size_t(64) * 1024;
 
 // The pool's lock: taken and given once a block, never held long.
 class PoolLock {
@@ -57,6 +62,7 @@ struct LibraryBlockPool::Slab {
     char *end = nullptr;
     std::size_t live = 0;
     std::size_t counted = 0; // the bytes of the slab in the filled count: whole pages up to `unused`
+    char *populated = nullptr; // the pages before are resident
 };
 
 std::size_t LibraryBlockPool::filledBytes() { return filled.load(); }
@@ -74,6 +80,7 @@ LibraryBlockPool::Slab *LibraryBlockPool::newSlab()
     // anew (the bulk of a library's reading otherwise). Their old bytes are
     // never read: a slot is written before it is used.
     void *memory = clsCSV::TakeGivenUpPages();
+    const bool resident = memory != nullptr;
     if (!memory)
         memory = MapPages(kSlabBytes, kSlabBytes);
     if (!memory)
@@ -83,6 +90,8 @@ LibraryBlockPool::Slab *LibraryBlockPool::newSlab()
     slab->counted = upToPages(kHeaderBytes);
     filled += slab->counted;
     slab->end = slab->unused + (kSlabBytes - kHeaderBytes) / m_blockBytes * m_blockBytes;
+    // (the header made its first page resident)
+    slab->populated = static_cast<char *>(memory) + (resident ? kSlabBytes : slab->counted);
     slab->next = m_open;
     if (m_open)
         m_open->previous = slab;
@@ -112,6 +121,12 @@ void *LibraryBlockPool::take()
     } else {
         block = slab->unused;
         slab->unused += m_blockBytes;
+        if (slab->unused > slab->populated) {
+            const std::size_t room = std::size_t(reinterpret_cast<char *>(slab) + kSlabBytes - slab->populated);
+            const std::size_t bytes = std::min(kPopulatedBytes, room);
+            PopulatePages(slab->populated, bytes);
+            slab->populated += bytes;
+        }
         if (const std::size_t used = std::size_t(slab->unused - reinterpret_cast<char *>(slab)); used > slab->counted) {
             const std::size_t counted = upToPages(used);
             filled += counted - slab->counted;
