@@ -110,33 +110,53 @@ void LibraryBlockPool::unlink(Slab *slab)
     slab->previous = slab->next = nullptr;
 }
 
+void LibraryBlockPool::advance(Slab *slab, std::size_t blocks)
+{
+    slab->unused += blocks * m_blockBytes;
+    while (slab->unused > slab->populated) {
+        const std::size_t room = std::size_t(reinterpret_cast<char *>(slab) + kSlabBytes - slab->populated);
+        const std::size_t bytes = std::min(kPopulatedBytes, room);
+        PopulatePages(slab->populated, bytes);
+        slab->populated += bytes;
+    }
+    if (const std::size_t used = std::size_t(slab->unused - reinterpret_cast<char *>(slab)); used > slab->counted) {
+        const std::size_t counted = upToPages(used);
+        filled += counted - slab->counted;
+        slab->counted = counted;
+    }
+    slab->live += blocks;
+    if (!slab->freed && slab->unused == slab->end)
+        unlink(slab);
+}
+
 void *LibraryBlockPool::take()
 {
     const PoolLock lock(m_busy);
     Slab *slab = m_open ? m_open : newSlab();
-    void *block;
-    if (slab->freed) {
-        block = slab->freed;
-        slab->freed = *static_cast<void **>(block);
-    } else {
-        block = slab->unused;
-        slab->unused += m_blockBytes;
-        if (slab->unused > slab->populated) {
-            const std::size_t room = std::size_t(reinterpret_cast<char *>(slab) + kSlabBytes - slab->populated);
-            const std::size_t bytes = std::min(kPopulatedBytes, room);
-            PopulatePages(slab->populated, bytes);
-            slab->populated += bytes;
-        }
-        if (const std::size_t used = std::size_t(slab->unused - reinterpret_cast<char *>(slab)); used > slab->counted) {
-            const std::size_t counted = upToPages(used);
-            filled += counted - slab->counted;
-            slab->counted = counted;
-        }
+    if (!slab->freed) {
+        void *block = slab->unused;
+        advance(slab, 1);
+        return block;
     }
+    void *block = slab->freed;
+    slab->freed = *static_cast<void **>(block);
     ++slab->live;
     if (!slab->freed && slab->unused == slab->end)
         unlink(slab);
     return block;
+}
+
+std::size_t LibraryBlockPool::takeRun(std::size_t most, void *&first)
+{
+    const PoolLock lock(m_busy);
+    Slab *slab = m_open ? m_open : newSlab();
+    // (an open slab without slots given back has room beyond `unused`)
+    if (slab->freed || most == 0)
+        return 0;
+    const std::size_t blocks = std::min(most, std::size_t(slab->end - slab->unused) / m_blockBytes);
+    first = slab->unused;
+    advance(slab, blocks);
+    return blocks;
 }
 
 void LibraryBlockPool::give(void *block)

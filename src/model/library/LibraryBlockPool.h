@@ -22,6 +22,14 @@ public:
     // no memory left.
     void *take();
     void give(void *block);
+    // Up to `most` slots in a row never used before, for a taker that hands
+    // them out in turn without the pool's lock (a library read takes a
+    // million, and the lock, a locked instruction, waits for every store
+    // before it): the first at `first`, the rest each the block size after
+    // it; how many. Each is given back as any block is. None while the
+    // pool has slots given back, which take() hands out first.
+    std::size_t takeRun(std::size_t most, void *&first);
+    std::size_t blockBytes() const { return m_blockBytes; }
 
     // The bytes of every pool's slabs that blocks have filled (given back
     // or not), in whole pages as the system counts them resident: what the
@@ -34,6 +42,8 @@ public:
 private:
     struct Slab;
     Slab *newSlab();
+    // Counts blocks more slots from `unused` on as taken.
+    void advance(Slab *slab, std::size_t blocks);
     void unlink(Slab *slab);
 
     const std::size_t m_blockBytes;
