@@ -11,6 +11,7 @@
 #include "foundation/ProgressDisplay.h"
 #include "foundation/SettingKeys.h"
 #include "foundation/SettingsStore.h"
+#include "foundation/SystemPages.h"
 #include "foundation/ShellDialogs.h"
 #include "foundation/Startup.h"
 #include "foundation/VBConvert.h"
@@ -579,7 +580,23 @@ private:
     // made symbol by symbol is), is its own index and needs none.
     std::vector<std::pair<qint32, qint32>> m_symbolIDs;
     bool m_idsInOrder = false;
+    // Whether so far each symbol read had a positive ID above the one
+    // before, told as the records are read (the symbols are not walked
+    // again for it), and the ID read last.
+    bool m_idsRising = true;
+    qint32 m_lastID = 0;
     void indexSymbolIDs();
+    // The symbols whose link row named another symbol, by position from 0
+    // (none until one does): the containment walk looks into the
+    // definitions of only these and the sprites.
+    std::vector<bool> m_linked;
+    void noteLinked(qint32 position)
+    {
+        if (m_linked.empty())
+            m_linked.assign(std::size_t(symbols->Count()), false);
+        m_linked[std::size_t(position - 1)] = true;
+    }
+    bool linkedAt(qint32 position) const { return !m_linked.empty() && m_linked[std::size_t(position - 1)]; }
     // The type of each library symbol read, by position from 0 (the codes
     // fit a byte), and how many symbols of each type there are: the walks
     // after the records (folders, link rows, sprite timelines, the
@@ -902,6 +919,21 @@ void ProjectReader::readTextFont(clsPropertyText &text) const
         sizeText(text);
 }
 
+namespace {
+// The whole pages of a vector's room beyond its items made resident at
+// once, for a vector about to be filled in turn (one call instead of a
+// page fault a page).
+template <typename T>
+void populateRoom(const std::vector<T> &items)
+{
+    const std::uintptr_t page = SystemPageSize();
+    const auto from = (reinterpret_cast<std::uintptr_t>(items.data() + items.size()) + page - 1) / page * page;
+    const auto to = reinterpret_cast<std::uintptr_t>(items.data() + items.capacity()) / page * page;
+    if (to > from)
+        PopulatePages(reinterpret_cast<void *>(from), to - from);
+}
+} // namespace
+
 void ProjectReader::readSymbols(clsCSV &csv)
 {
     const qint32 n = takeCount(csv);
@@ -917,8 +949,10 @@ void ProjectReader::readSymbols(clsCSV &csv)
         m_defaultFont = fallbackFontName();
 
     const QString folder = GetFolderPath(m_path);
-    // Made once at its size (the count is bounded by the rows left).
+    // Made once at its size (the count is bounded by the rows left), and
+    // filled in turn: its pages made resident at once.
     symbols->reserve(symbols->Count() + n);
+    populateRoom(symbols->items());
     m_types.reserve(std::size_t(n));
     PhaseProgress progress(n);
     for (qint32 i = 1; i <= n; ++i) {
@@ -926,6 +960,8 @@ void ProjectReader::readSymbols(clsCSV &csv)
         auto symbol = NewSymbolData();
         symbol->setIndex(i);
         symbol->Load(csv, folder);
+        m_idsRising = m_idsRising && symbol->ID() > m_lastID;
+        m_lastID = symbol->ID();
         // What is read is held by the symbol now: the table need not keep it
         // too (given up some rows at a time: the table gives memory back in
         // steps far larger).
@@ -961,11 +997,7 @@ void ProjectReader::readSymbols(clsCSV &csv)
 // same negative ID, which no layer names.
 void ProjectReader::indexSymbolIDs()
 {
-    const auto &items = symbols->items();
-    m_idsInOrder = std::adjacent_find(items.begin(), items.end(), [](const auto &a, const auto &b) {
-                       return a->ID() >= b->ID();
-                   }) == items.end()
-                   && (items.empty() || items.front()->ID() > 0);
+    m_idsInOrder = m_idsRising;
     if (m_idsInOrder)
         return;
     m_symbolIDs.reserve(std::size_t(symbols->Count()));
@@ -1027,8 +1059,10 @@ void ProjectReader::readLinkRows(clsCSV &csv)
                 break;
             if (!m_import) {
                 auto &text = definitionAs<clsPropertyText>(*entry);
-                if (!namesNoSymbol(csv))
+                if (!namesNoSymbol(csv)) {
                     text.setFitShapeSymbol(symbolAt(csv.Value()));
+                    noteLinked(i);
+                }
                 csv.CrLf();
                 sizeText(text);
             } else {
@@ -1037,8 +1071,10 @@ void ProjectReader::readLinkRows(clsCSV &csv)
             break;
         }
         case SymbolTypeCode::Vector:
-            if (!namesNoSymbol(csv))
+            if (!namesNoSymbol(csv)) {
                 definitionAs<clsPropertyVector>(*entry).setMorphSymbol(symbolAt(csv.Value()));
+                noteLinked(i);
+            }
             csv.CrLf();
             break;
         case SymbolTypeCode::Button: {
@@ -1049,8 +1085,10 @@ void ProjectReader::readLinkRows(clsCSV &csv)
             for (std::size_t k = 0; k < std::size(setters); ++k) {
                 if (k > 0)
                     csv.Right();
-                if (!namesNoSymbol(csv))
+                if (!namesNoSymbol(csv)) {
                     (button.*setters[k])(symbolAt(csv.Value()));
+                    noteLinked(i);
+                }
             }
             csv.CrLf();
             break;
@@ -1064,9 +1102,15 @@ void ProjectReader::readLinkRows(clsCSV &csv)
                 frames->Add(symbolAt(csv.Value()));
             }
             csv.CrLf();
+            // A sequence without pictures keeps the size it was read with,
+            // none: its definition is not looked into (a library may hold
+            // a million).
+            if (!frames)
+                break;
             auto &koma = definitionAs<clsPropertyKoma>(*entry);
             koma.setKomas(frames);
             koma.SetSize();
+            noteLinked(i);
             break;
         }
         default:
@@ -1195,18 +1239,17 @@ void ProjectReader::checkContainment() const
             first.assign(std::size_t(n) + 2, 0); // the symbols before have no edge
         targets.push_back(s->Index());
     };
-    if (countOf(SymbolTypeCode::Sprite) + countOf(SymbolTypeCode::Button) + countOf(SymbolTypeCode::Koma)
-            + countOf(SymbolTypeCode::Vector) + countOf(SymbolTypeCode::Text)
-        == 0)
+    if (countOf(SymbolTypeCode::Sprite) == 0 && m_linked.empty())
         return;
     for (qint32 i = 1; i <= n; ++i) {
         if (!first.empty())
             first[std::size_t(i)] = quint32(targets.size());
         // Only the kinds that hold or name other symbols are looked into
         // (each look is a cast of the symbol's definition).
+        // (of the kinds that name others through their link rows, only those
+        // whose row named one)
         const qint32 type = typeAt(i);
-        if (type != SymbolTypeCode::Sprite && type != SymbolTypeCode::Button && type != SymbolTypeCode::Koma
-            && type != SymbolTypeCode::Vector && type != SymbolTypeCode::Text)
+        if (type != SymbolTypeCode::Sprite && !linkedAt(i))
             continue;
         const TimelineSymbol &symbol = *symbols->Item(i);
         if (type == SymbolTypeCode::Sprite) {

@@ -84,7 +84,7 @@ constexpr Bound kRealProject{3.5, 4.0};
 constexpr Bound kSpritesOfLabels{5.5, 5.75};
 constexpr Bound kManyLayers{4.5, 4.75};
 // A library of one cheap kind: every symbol and its definition are pool
-// slots of their own (at least 72 and 48 bytes, a short name kept inside
+// slots of their own (at least 56 and 48 bytes, a short name kept inside
 // the definition) beside a record of 34 to 120 bytes, so the shortest
 // records take the most.
 Bound libraryBound(qint32 type)

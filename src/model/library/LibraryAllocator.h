@@ -24,7 +24,18 @@ public:
     {
         if (!pooled(n))
             return static_cast<T *>(::operator new(n * sizeof(T)));
-        return static_cast<T *>(pool().take());
+        Run &run = ownRun();
+        if (run.left == 0) {
+            void *first = nullptr;
+            run.left = pool().takeRun(kRunBlocks, first);
+            run.next = static_cast<char *>(first);
+            if (run.left == 0)
+                return static_cast<T *>(pool().take());
+        }
+        --run.left;
+        char *block = run.next;
+        run.next += pool().blockBytes();
+        return reinterpret_cast<T *>(block);
     }
     void deallocate(T *p, std::size_t n) noexcept
     {
@@ -45,6 +56,26 @@ private:
     static constexpr bool kPoolable =
         alignof(T) <= LibraryBlockPool::kAlignment && sizeof(T) <= LibraryBlockPool::kMostBlockBytes;
     static bool pooled(std::size_t n) { return kPoolable && n == 1; }
+    // The slots a thread has taken in a row from the pool and not yet
+    // handed out: objects made one after another cost the pool's lock once
+    // a run. Those left go back when the thread ends.
+    static constexpr std::size_t kRunBlocks = 32;
+    struct Run {
+        char *next = nullptr;
+        std::size_t left = 0;
+        Run() = default;
+        Q_DISABLE_COPY_MOVE(Run)
+        ~Run()
+        {
+            for (; left > 0; --left, next += pool().blockBytes())
+                pool().give(next);
+        }
+    };
+    static Run &ownRun()
+    {
+        static thread_local Run run;
+        return run;
+    }
     static LibraryBlockPool &pool()
     {
         // One pool a block size, never destroyed: blocks may go at any time

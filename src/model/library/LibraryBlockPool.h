@@ -3,8 +3,9 @@
 // symbol with its control block, a definition with its own): the general
 // heap adds a header to each and rounds it up, 8 to 24 bytes beside blocks
 // of 56 to 80. Here each block is a slot of exactly its size in a slab of
-// a mebibyte; a slab is given back to the system as soon as its last block
-// goes. Any thread may take and give blocks.
+// a quarter of a mebibyte (the pages a reading table gave up when some
+// wait, clsCSV::TakeGivenUpPages); a slab is given back to the system as
+// soon as its last block goes. Any thread may take and give blocks.
 #include <QtGlobal>
 
 #include <cstddef>
@@ -21,6 +22,14 @@ public:
     // no memory left.
     void *take();
     void give(void *block);
+    // Up to `most` slots in a row never used before, for a taker that hands
+    // them out in turn without the pool's lock (a library read takes a
+    // million, and the lock, a locked instruction, waits for every store
+    // before it): the first at `first`, the rest each the block size after
+    // it; how many. Each is given back as any block is. None while the
+    // pool has slots given back, which take() hands out first.
+    std::size_t takeRun(std::size_t most, void *&first);
+    std::size_t blockBytes() const { return m_blockBytes; }
 
     // The bytes of every pool's slabs that blocks have filled (given back
     // or not), in whole pages as the system counts them resident: what the
@@ -33,6 +42,8 @@ public:
 private:
     struct Slab;
     Slab *newSlab();
+    // Counts blocks more slots from `unused` on as taken.
+    void advance(Slab *slab, std::size_t blocks);
     void unlink(Slab *slab);
 
     const std::size_t m_blockBytes;

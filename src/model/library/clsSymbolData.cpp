@@ -35,9 +35,9 @@
 
 namespace vantor {
 
-// A symbol and its control block in one pool slot of 72 bytes: a library
+// A symbol and its control block in one pool slot of 56 bytes: a library
 // may hold a million of them.
-static_assert(sizeof(clsSymbolData) <= 56);
+static_assert(sizeof(clsSymbolData) <= 40);
 
 namespace {
 
@@ -528,6 +528,14 @@ void clsSymbolData::setStoredType(qint32 type)
     ModelRevision::Step();
     // The codes fit a byte.
     setRare(&Rare::type, qint8(std::clamp<qint32>(type, -128, 127)));
+}
+
+void clsSymbolData::setParentFolder(std::shared_ptr<TimelineSymbol> folder)
+{
+    ModelRevision::Step();
+    // (a symbol at the top level, as most are, makes no rare members for it)
+    if (folder || m_rare)
+        rare().parentFolder = folder;
 }
 
 void clsSymbolData::setDefineID(qint32 v)

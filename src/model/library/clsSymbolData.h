@@ -78,8 +78,11 @@ public:
 
     // The symbol folder that holds this symbol; none at the top level. Held
     // weakly: the library owns every symbol, the folder owns none.
-    std::shared_ptr<TimelineSymbol> ParentFolder() const override { return m_parentFolder.lock(); }
-    void setParentFolder(std::shared_ptr<TimelineSymbol> folder) override { ModelRevision::Step(); m_parentFolder = folder; }
+    std::shared_ptr<TimelineSymbol> ParentFolder() const override
+    {
+        return m_rare ? m_rare->parentFolder.lock() : nullptr;
+    }
+    void setParentFolder(std::shared_ptr<TimelineSymbol> folder) override;
     qint32 FolderDepth() const;
     // Folder symbols only: adds n to this folder's item count and to every
     // enclosing folder's.
@@ -123,11 +126,13 @@ private:
     QString TextValue() const;
 
     // What only some symbols have (the export names and flags; the source
-    // file of media symbols; the character IDs of a movie being written;
-    // the type code of one without a definition): made when one of them is
-    // set to other than its default. A library may hold a million symbols,
-    // so the symbol and its control block keep to one pool slot of 72 bytes.
+    // file of media symbols; the folder of one inside a folder; the
+    // character IDs of a movie being written; the type code of one without
+    // a definition): made when one of them is set to other than its
+    // default. A library may hold a million symbols, so the symbol and its
+    // control block keep to one pool slot of 56 bytes.
     struct Rare {
+        std::weak_ptr<TimelineSymbol> parentFolder;
         QString objectName;
         QString linkClassName;
         QString filePathName;
@@ -158,7 +163,6 @@ private:
     void applyType(qint32 type, SymbolDefinitionPtr definition);
 
     SymbolDefinitionPtr m_property;
-    std::weak_ptr<TimelineSymbol> m_parentFolder;
     std::unique_ptr<Rare> m_rare;
     qint32 m_index = 0;
     qint32 m_id = -1;

@@ -1,5 +1,5 @@
 // The parts of a definition made only when first used (state transforms,
-// 9-slice settings, picture lists, layer collections, a symbol's rare texts, a text's rare settings)
+// 9-slice settings, picture lists, layer collections, a symbol's rare texts and folder, a text's rare settings)
 // keep the accessors' contracts: what is asked for is there, stays the same
 // object, and records and copies read as though it had always been made.
 #include "LibraryRecord.h"
@@ -132,6 +132,31 @@ TEST(LazyParts, RareSymbolTextsReadEmptyUntilSetAndClearAgain)
     symbol.setFilePathName(QString());
     EXPECT_TRUE(symbol.FilePathName().isEmpty());
     EXPECT_EQ(symbol.LinkClassName(), QStringLiteral("Pic"));
+}
+
+TEST(LazyParts, TheFolderOfASymbolIsHeldWeaklyBesideItsOtherRareParts)
+{
+    auto symbol = NewSymbolData();
+    symbol->setEType(3);
+    symbol->setParentFolder(nullptr);
+    EXPECT_FALSE(symbol->ParentFolder());
+    symbol->setObjectName(QStringLiteral("pic"));
+    auto folder = NewSymbolData();
+    folder->setEType(13);
+    symbol->setParentFolder(folder);
+    EXPECT_EQ(symbol->ParentFolder(), folder);
+    EXPECT_EQ(symbol->FolderDepth(), 1);
+    EXPECT_EQ(symbol->ObjectName(), QStringLiteral("pic"));
+    // The library owns the folder, the symbol does not.
+    folder.reset();
+    EXPECT_FALSE(symbol->ParentFolder());
+    EXPECT_EQ(symbol->FolderDepth(), 0);
+    auto other = NewSymbolData();
+    other->setEType(13);
+    symbol->setParentFolder(other);
+    symbol->setParentFolder(nullptr);
+    EXPECT_FALSE(symbol->ParentFolder());
+    EXPECT_EQ(symbol->ObjectName(), QStringLiteral("pic"));
 }
 
 TEST(LazyParts, TheTypeAndTheDefineSlotKeepWhatIsSet)

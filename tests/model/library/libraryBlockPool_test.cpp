@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <algorithm>
 #include <cstring>
 #include <set>
 #include <thread>
@@ -17,7 +18,7 @@ using namespace vantor;
 namespace {
 
 constexpr std::size_t kBlockBytes = 72;
-// Over three slabs of a mebibyte.
+// Over a dozen slabs of a quarter of a mebibyte.
 constexpr int kBlocks = 50000;
 
 void fill(void *block, int i) { std::memset(block, i & 0xFF, kBlockBytes); }
@@ -57,7 +58,7 @@ TEST(LibraryBlockPool, BlocksOfManySlabsKeepTheirBytesAndTheSlabsGoBack)
     for (void *block : blocks)
         pool.give(block);
     // The last open slab stays for the blocks to come; the rest went back.
-    EXPECT_LE(LibraryBlockPool::filledBytes() - before, std::size_t(1) << 20);
+    EXPECT_LE(LibraryBlockPool::filledBytes() - before, std::size_t(256) * 1024);
 }
 
 TEST(LibraryBlockPool, ThreadsTakeAndGiveBlocksOfOnePool)
@@ -91,6 +92,33 @@ TEST(LibraryBlockPool, ThreadsTakeAndGiveBlocksOfOnePool)
         EXPECT_TRUE(intact[std::size_t(t)]) << t;
 }
 
+TEST(LibraryBlockPool, ARunOfSlotsLiesInTurnAndGoesBackAsBlocksDo)
+{
+    LibraryBlockPool pool(kBlockBytes);
+    void *first = nullptr;
+    ASSERT_EQ(pool.takeRun(32, first), 32u);
+    std::vector<void *> run;
+    for (std::size_t i = 0; i < 32; ++i) {
+        run.push_back(static_cast<char *>(first) + i * pool.blockBytes());
+        fill(run.back(), int(i));
+    }
+    void *single = pool.take();
+    EXPECT_EQ(std::count(run.begin(), run.end(), single), 0);
+    // A slot given back is handed out again before any run.
+    pool.give(run[3]);
+    void *none = nullptr;
+    EXPECT_EQ(pool.takeRun(32, none), 0u);
+    EXPECT_EQ(pool.take(), run[3]);
+    fill(run[3], 3);
+    for (std::size_t i = 0; i < 32; ++i)
+        EXPECT_TRUE(holds(run[i], int(i))) << i;
+    const std::size_t before = LibraryBlockPool::filledBytes();
+    for (void *block : run)
+        pool.give(block);
+    pool.give(single);
+    EXPECT_LE(LibraryBlockPool::filledBytes(), before);
+}
+
 namespace {
 struct Counted {
     explicit Counted(int &alive) : alive(alive) { ++alive; }
@@ -111,4 +139,28 @@ TEST(LibraryBlockPool, AnObjectMadeInThePoolGoesWithItsLastOwner)
     owners.clear();
     EXPECT_EQ(alive, 0);
     EXPECT_TRUE(watched.expired());
+}
+
+TEST(LibraryBlockPool, ObjectsMadeOnThreadsInTurnKeepTheirBytesAndGoWithTheirOwners)
+{
+    int alive[4] = {0, 0, 0, 0};
+    bool intact[4] = {false, false, false, false};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 4; ++t)
+        threads.emplace_back([&, t] {
+            std::vector<std::shared_ptr<Counted>> owners;
+            for (int i = 0; i < 1000; ++i) {
+                owners.push_back(makeLibraryObject<Counted>(alive[t]));
+                std::memset(owners.back()->payload, t + 1, sizeof owners.back()->payload);
+            }
+            bool ok = alive[t] == 1000;
+            for (const auto &owner : owners)
+                ok = ok && owner->payload[0] == t + 1 && owner->payload[39] == t + 1;
+            owners.clear();
+            intact[t] = ok && alive[t] == 0;
+        });
+    for (std::thread &thread : threads)
+        thread.join();
+    for (int t = 0; t < 4; ++t)
+        EXPECT_TRUE(intact[t]) << t;
 }
