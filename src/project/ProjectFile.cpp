@@ -381,33 +381,36 @@ void checkFolderNesting(const Items &items, FolderCount folderCount)
 // reading of some of them (a few kilobytes wait the longer).
 constexpr qint32 kReleasedRowsAtOnce = 256;
 
-// The layers of a timeline from its count row at the cursor on; symbolOf
-// gives each layer its symbol by the ID its record names.
-template <typename SymbolOf> std::shared_ptr<LayerCollection> readLayers(clsCSV &csv, SymbolOf symbolOf)
+// What a timeline's reading has read goes back to the table once there
+// are enough of its rows: the timelines of a library's sprites are a few
+// rows each, and are given back a few timelines at a time.
+void releaseTimelineRows(clsCSV &csv)
+{
+    if (csv.Y() - csv.RowsReleased() >= kReleasedRowsAtOnce)
+        csv.ReleaseRowsAbove(csv.Y());
+}
+
+// The count layers of a timeline from the row after its count row on;
+// symbolOf gives each layer its symbol by the ID its record names.
+template <typename SymbolOf>
+std::shared_ptr<LayerCollection> readLayerRows(clsCSV &csv, qint32 count, SymbolOf symbolOf)
 {
     auto timeline = makeSlabShared<LayerCollection>();
-    const qint32 count = takeCount(csv);
     timeline->reserve(count);
     // Whether any layer is a folder, told as each is read: a timeline
     // without one (most, and those of very many layers) is not walked
     // again for its folders.
     bool folders = false;
-    // (the timelines of a library's sprites are a few rows each: the rows
-    // are given back a few timelines at a time)
-    const auto releaseRead = [&csv] {
-        if (csv.Y() - csv.RowsReleased() >= kReleasedRowsAtOnce)
-            csv.ReleaseRowsAbove(csv.Y());
-    };
     for (qint32 i = 1; i <= count; ++i) {
         auto layer = makeSlabShared<clsLayer>();
         layer->setSymbolData(symbolOf(record::takeInt(csv)));
         layer->Load(csv);
         folders = folders || layer->isFolderLayer();
         timeline->Add(std::move(layer));
-        releaseRead();
+        releaseTimelineRows(csv);
     }
     // A timeline without layers is its count row alone.
-    releaseRead();
+    releaseTimelineRows(csv);
     if (!folders)
         return timeline;
     checkFolderNesting(*timeline, [](const std::shared_ptr<clsLayer> &layer) {
@@ -419,6 +422,13 @@ template <typename SymbolOf> std::shared_ptr<LayerCollection> readLayers(clsCSV 
             i = LinkLayerFolderChildren(*timeline, i + 1, layer);
     }
     return timeline;
+}
+
+// The layers of a timeline from its count row at the cursor on.
+template <typename SymbolOf> std::shared_ptr<LayerCollection> readLayers(clsCSV &csv, SymbolOf symbolOf)
+{
+    const qint32 count = takeCount(csv);
+    return readLayerRows(csv, count, symbolOf);
 }
 
 // The main timeline as the file's text holds it, read again when an undo
@@ -543,6 +553,8 @@ private:
     void readLinkRows(clsCSV &csv);
     SymbolPtr symbolAt(const QString &cell) const;
     std::shared_ptr<LayerCollection> readTimeline(clsCSV &csv) const;
+    // The count layers after a timeline's count row, which the caller took.
+    std::shared_ptr<LayerCollection> readTimelineRows(clsCSV &csv, qint32 count) const;
     struct TimelineText {
         QByteArray text;
         qsizetype offset = 0;
@@ -579,6 +591,16 @@ private:
     // made symbol by symbol is), is its own index and needs none.
     std::vector<std::pair<qint32, qint32>> m_symbolIDs;
     bool m_idsInOrder = false;
+    // Whether the IDs read so far are positive, each above the one before
+    // (told as each record is read, while its symbol is at hand: a walk
+    // over a million symbols afterwards would meet each again).
+    bool m_idsRising = true;
+    qint32 m_lastID = 0;
+    void noteID(qint32 id)
+    {
+        m_idsRising = m_idsRising && id > m_lastID;
+        m_lastID = id;
+    }
     void indexSymbolIDs();
     // The type of each library symbol read, by position from 0 (the codes
     // fit a byte), and how many symbols of each type there are: the walks
@@ -937,6 +959,7 @@ void ProjectReader::readSymbols(clsCSV &csv)
         else if (type == SymbolTypeCode::Text && !m_import)
             readTextFont(static_cast<clsPropertyText &>(*symbol->PropertyData()));
         noteType(type);
+        noteID(symbol->ID());
         symbols->Add(std::move(symbol));
     }
 
@@ -961,11 +984,7 @@ void ProjectReader::readSymbols(clsCSV &csv)
 // same negative ID, which no layer names.
 void ProjectReader::indexSymbolIDs()
 {
-    const auto &items = symbols->items();
-    m_idsInOrder = std::adjacent_find(items.begin(), items.end(), [](const auto &a, const auto &b) {
-                       return a->ID() >= b->ID();
-                   }) == items.end()
-                   && (items.empty() || items.front()->ID() > 0);
+    m_idsInOrder = m_idsRising;
     if (m_idsInOrder)
         return;
     m_symbolIDs.reserve(std::size_t(symbols->Count()));
@@ -1079,7 +1098,13 @@ void ProjectReader::readLinkRows(clsCSV &csv)
 
 std::shared_ptr<LayerCollection> ProjectReader::readTimeline(clsCSV &csv) const
 {
-    return readLayers(csv, [this](qint32 id) { return layerSymbol(id); });
+    const qint32 count = takeCount(csv);
+    return readTimelineRows(csv, count);
+}
+
+std::shared_ptr<LayerCollection> ProjectReader::readTimelineRows(clsCSV &csv, qint32 count) const
+{
+    return readLayerRows(csv, count, [this](qint32 id) { return layerSymbol(id); });
 }
 
 // Taken before the main timeline is read (its rows go once read): the
@@ -1306,10 +1331,19 @@ void ProjectReader::readRows(clsCSV &csv)
         sprites.step(++i);
         if (typeAt(i) != SymbolTypeCode::Sprite)
             continue;
+        // A timeline without layers is its count row alone, and is given
+        // no collection of them (a new definition has none): a library of
+        // very many sprites without layers makes nothing for them, nor
+        // looks at their definitions again.
+        const qint32 count = takeCount(csv);
+        if (count == 0) {
+            releaseTimelineRows(csv);
+            if (!m_project.UndoesPerSprite())
+                continue;
+        }
         auto sprite = &definitionAs<clsPropertySprite>(*entry);
-        // A timeline without layers is given no collection of them.
-        std::shared_ptr<LayerCollection> timeline = readTimeline(csv);
-        sprite->setColLayer(timeline->isEmpty() ? nullptr : std::move(timeline));
+        if (count > 0)
+            sprite->setColLayer(readTimelineRows(csv, count));
         if (m_project.UndoesPerSprite()) {
             auto history = std::make_shared<clsUndoRedo>();
             history->setMaxHistory(GetUndoRedoMaxCount());
