@@ -217,11 +217,13 @@ void releasePages(const void *array, std::size_t bytes, std::size_t &released)
 
 // The pages given up and not yet taken: a few at most wait (a megabyte;
 // a reading that makes no slabs meanwhile, a library's, holds no more
-// than that beside what it read), the rest go back to the system at once.
+// than that beside what it read) unless the table's reader keeps more for
+// the slabs it knows will come, the rest go back to the system at once.
 constexpr std::size_t kMostGivenUpRuns = 4;
 struct GivenUpPages {
     std::mutex lock;
     std::vector<void *> runs;
+    std::size_t most = kMostGivenUpRuns;
 };
 GivenUpPages &givenUpPages()
 {
@@ -248,7 +250,7 @@ bool giveUpPages(const void *array, std::size_t bytes, std::size_t &released)
     while (to - at >= run) {
         {
             const std::lock_guard<std::mutex> hold(pages.lock);
-            if (pages.runs.size() >= kMostGivenUpRuns)
+            if (pages.runs.size() >= pages.most)
                 break;
         }
         void *target = MapPages(run, run);
@@ -292,8 +294,27 @@ void *clsCSV::TakeGivenUpPages()
     return run;
 }
 
+void clsCSV::KeepGivenUpPagesFor(std::size_t bytes)
+{
+    GivenUpPages &pages = givenUpPages();
+    std::vector<void *> beyond;
+    {
+        const std::lock_guard<std::mutex> hold(pages.lock);
+        pages.most = std::max(kMostGivenUpRuns, bytes / GivenUpPageBytes);
+        while (pages.runs.size() > pages.most) {
+            beyond.push_back(pages.runs.back());
+            pages.runs.pop_back();
+        }
+    }
+    m_keepsGivenUpPages = bytes / GivenUpPageBytes > kMostGivenUpRuns;
+    for (void *run : beyond)
+        UnmapPages(run, GivenUpPageBytes);
+}
+
 void clsCSV::dropGivenUpPages()
 {
+    if (m_keepsGivenUpPages)
+        KeepGivenUpPagesFor(0);
     if (!m_gaveUpPages)
         return;
     m_gaveUpPages = false;

@@ -545,6 +545,7 @@ private:
     void readHeader(clsCSV &csv);
     void readMovieRow(clsCSV &csv);
     void readPageOptions(clsCSV &csv);
+    void keepPagesForTimelines(clsCSV &csv) const;
     void readSymbols(clsCSV &csv);
     void checkMedium(clsSymbolData &symbol) const;
     bool rereadMedium(clsSymbolData &symbol) const;
@@ -922,6 +923,23 @@ void ProjectReader::readTextFont(clsPropertyText &text) const
     fontAdmin->SetOutLine(text);
     if (versionCode < kTextLinkRowGate)
         sizeText(text);
+}
+
+// The pages the table gives up while the library's rows are read wait for
+// the objects of the timelines after them (their layers and spans, cut
+// from slabs), as many as those rows' text: a sprite's layers take a few
+// times their rows' bytes, so that none is left waiting in vain, and the
+// system makes that many fewer pages anew for them.
+void ProjectReader::keepPagesForTimelines(clsCSV &csv) const
+{
+    // (the count row at the cursor; the library's reading checks it)
+    qint32 records = 0;
+    if (!csv.PlainInteger(records) || records < 0 || records > csv.Rows() - csv.Y() - 1)
+        return;
+    qsizetype offset = 0;
+    const QByteArray text = csv.SourceText(csv.Y() + 1 + records, offset);
+    if (!text.isEmpty() && offset < text.size())
+        csv.KeepGivenUpPagesFor(std::size_t(text.size() - offset));
 }
 
 void ProjectReader::readSymbols(clsCSV &csv)
@@ -1314,6 +1332,7 @@ void ProjectReader::readRows(clsCSV &csv)
     readHeader(csv);
     readMovieRow(csv);
     readPageOptions(csv);
+    keepPagesForTimelines(csv);
     readSymbols(csv);
     indexSymbolIDs();
     readLinkRows(csv);
