@@ -2,6 +2,7 @@
 
 #include "foundation/SystemPages.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cstdint>
 #include <new>
@@ -15,6 +16,10 @@ namespace {
 // block's address alone.
 constexpr std::size_t kSlabBytes = std::size_t(1) << 20;
 constexpr std::size_t kHeaderBytes = 64;
+// A slab's pages are made resident a run at a time as its blocks reach
+// them: one call for a run, not a fault for each page (a library of a
+// million symbols fills some forty thousand).
+constexpr std::size_t kResidentRun = std::size_t(64) * 1024;
 
 // The pool's lock: taken and given once a block, never held long.
 class PoolLock {
@@ -45,8 +50,9 @@ std::size_t upToPages(std::size_t bytes)
 } // namespace
 
 // At the start of its mebibyte. Slots never used lie from `unused` on and
-// are not touched before they are first taken, so that a new slab costs
-// the system only the pages its blocks fill.
+// are not touched before the run of pages they lie in is first reached,
+// so that a new slab costs the system only the pages its blocks fill and
+// a run beyond them.
 struct LibraryBlockPool::Slab {
     Slab *previous = nullptr;
     Slab *next = nullptr;
@@ -55,6 +61,7 @@ struct LibraryBlockPool::Slab {
     char *end = nullptr;
     std::size_t live = 0;
     std::size_t counted = 0; // the bytes of the slab in the filled count: whole pages up to `unused`
+    std::size_t resident = 0; // the bytes from the slab's start made resident ahead of the blocks
 };
 
 std::size_t LibraryBlockPool::filledBytes() { return filled.load(); }
@@ -108,6 +115,11 @@ void *LibraryBlockPool::take()
             const std::size_t counted = upToPages(used);
             filled += counted - slab->counted;
             slab->counted = counted;
+            if (counted > slab->resident) {
+                const std::size_t to = std::min(kSlabBytes, (counted + kResidentRun - 1) / kResidentRun * kResidentRun);
+                PopulatePages(reinterpret_cast<char *>(slab) + slab->resident, to - slab->resident);
+                slab->resident = to;
+            }
         }
     }
     ++slab->live;
