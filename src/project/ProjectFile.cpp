@@ -592,6 +592,11 @@ private:
     // made symbol by symbol is), is its own index and needs none.
     std::vector<std::pair<qint32, qint32>> m_symbolIDs;
     bool m_idsInOrder = false;
+    // Whether any layer read so far names a library symbol, and whether a
+    // sprite's did: sprites whose layers place only the kinds without one
+    // (label, action, folder, background layers) contain no other symbol.
+    mutable bool m_placedLibrarySymbol = false;
+    bool m_spriteLayersPlaceSymbols = false;
     // Whether the IDs read so far are positive, each above the one before
     // (told as each record is read, while its symbol is at hand: a walk
     // over a million symbols afterwards would meet each again).
@@ -1170,6 +1175,8 @@ std::shared_ptr<TimelineSymbol> ProjectReader::layerSymbol(qint32 id) const
     // The rest of a layer record depends on its symbol's kind: a layer whose
     // symbol the library lacks, or whose id names no kind, would read as a
     // background layer and every row after it out of step.
+    if (id > 0)
+        m_placedLibrarySymbol = true;
     if (id > 0 && m_idsInOrder) {
         const auto &items = symbols->items();
         const auto it = std::lower_bound(items.begin(), items.end(), id,
@@ -1238,8 +1245,10 @@ void ProjectReader::checkContainment() const
             first.assign(std::size_t(n) + 2, 0); // the symbols before have no edge
         targets.push_back(s->Index());
     };
-    if (countOf(SymbolTypeCode::Sprite) + countOf(SymbolTypeCode::Button) + countOf(SymbolTypeCode::Koma)
-            + countOf(SymbolTypeCode::Vector) + countOf(SymbolTypeCode::Text)
+    // (sprites whose layers name no library symbol are not looked into)
+    const qint32 sprites = m_spriteLayersPlaceSymbols ? countOf(SymbolTypeCode::Sprite) : 0;
+    if (sprites + countOf(SymbolTypeCode::Button) + countOf(SymbolTypeCode::Koma) + countOf(SymbolTypeCode::Vector)
+            + countOf(SymbolTypeCode::Text)
         == 0)
         return;
     for (qint32 i = 1; i <= n; ++i) {
@@ -1253,6 +1262,8 @@ void ProjectReader::checkContainment() const
             continue;
         const TimelineSymbol &symbol = *symbols->Item(i);
         if (type == SymbolTypeCode::Sprite) {
+            if (!m_spriteLayersPlaceSymbols)
+                continue;
             if (const LayerCollection *layers = definitionAs<clsPropertySprite>(symbol).layersIfMade())
                 for (const auto &layer : *layers)
                     add(layer->SymbolData());
@@ -1373,6 +1384,7 @@ void ProjectReader::readRows(clsCSV &csv)
             sprite->setCUndoRedo(history);
         }
     }
+    m_spriteLayersPlaceSymbols = m_placedLibrarySymbol;
     TimelineText mainRows;
     if (m_keepMainText)
         mainRows = mainTimelineText(csv);
