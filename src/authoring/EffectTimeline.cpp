@@ -241,7 +241,7 @@ void MakeInOutEffectLayers(EffectSpriteBuild &build, qint32 S)
     const qint32 T = std::max(build.templ.endFrame(), 1);
     const qint32 m = templateLayers.Count();
 
-    const std::vector<std::shared_ptr<clsLayer>> copies = layers.items();
+    const std::vector<std::shared_ptr<clsLayer>> copies(layers.begin(), layers.end());
     for (qint32 k = 0; k < qint32(copies.size()); ++k) {
         clsLayer &layer = *copies[std::size_t(k)];
         const qint32 letter = k / m;
@@ -303,7 +303,7 @@ void MakeLetterEffectSprite(EffectSpriteBuild &build)
     const qint32 T = std::max(build.templ.endFrame(), 1);
     const qint32 F = std::max(effect.EffectFrames(), 1);
 
-    const std::vector<std::shared_ptr<clsLayer>> entries = layers.items();
+    const std::vector<std::shared_ptr<clsLayer>> entries(layers.begin(), layers.end());
     for (qint32 k = 0; k < qint32(entries.size()); ++k) {
         clsLayer &entry = *entries[std::size_t(k)];
         const auto loop = AsSymbolData(entry.SymbolData())->PropertyAs<clsPropertySprite>();

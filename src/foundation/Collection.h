@@ -4,6 +4,8 @@
 // subscript error, as a keyed collection of the forms runtime did.
 // Most collections never see a key: the key table is made on the first
 // keyed Add, so that a collection of very many entries keeps only them.
+// The entries' array comes from Allocator (a timeline's layers come from
+// the timeline slabs, as the layers themselves do).
 #include "foundation/VantorError.h"
 
 #include <QString>
@@ -14,10 +16,11 @@
 
 namespace vantor {
 
-template <typename T>
+template <typename T, typename Allocator = std::allocator<T>>
 class Collection {
 public:
     using value_type = T;
+    using Items = std::vector<T, Allocator>;
 
     Collection() = default;
     Collection(const Collection &other)
@@ -130,7 +133,7 @@ public:
     auto end() { return m_items.end(); }
     auto begin() const { return m_items.begin(); }
     auto end() const { return m_items.end(); }
-    const std::vector<T> &items() const { return m_items; }
+    const Items &items() const { return m_items; }
 
 private:
     void check(int index) const
@@ -139,7 +142,7 @@ private:
             raiseSubscript(QStringLiteral("Collection"));
     }
 
-    std::vector<T> m_items;
+    Items m_items;
     // One key per entry (empty for none) once any entry was given one.
     std::unique_ptr<std::vector<QString>> m_keys;
 };

@@ -217,11 +217,19 @@ void releasePages(const void *array, std::size_t bytes, std::size_t &released)
 
 // The pages given up and not yet taken: a few at most wait (a megabyte;
 // a reading that makes no slabs meanwhile, a library's, holds no more
-// than that beside what it read), the rest go back to the system at once.
+// than that beside what it read) unless the table's reader keeps more for
+// the slabs it knows will come, the rest go back to the system at once.
 constexpr std::size_t kMostGivenUpRuns = 4;
+// The places runs are moved to are mapped this many at a time (a mapping
+// on a run's alignment takes three calls to the system): those not used
+// yet are address space alone, no page of them made.
+constexpr std::size_t kPlacesMappedAtOnce = 16;
 struct GivenUpPages {
     std::mutex lock;
     std::vector<void *> runs;
+    std::size_t most = kMostGivenUpRuns;
+    char *places = nullptr;
+    std::size_t placesLeft = 0;
 };
 GivenUpPages &givenUpPages()
 {
@@ -248,10 +256,22 @@ bool giveUpPages(const void *array, std::size_t bytes, std::size_t &released)
     while (to - at >= run) {
         {
             const std::lock_guard<std::mutex> hold(pages.lock);
-            if (pages.runs.size() >= kMostGivenUpRuns)
+            if (pages.runs.size() >= pages.most)
                 break;
         }
-        void *target = MapPages(run, run);
+        void *target = nullptr;
+        {
+            const std::lock_guard<std::mutex> hold(pages.lock);
+            if (pages.placesLeft == 0) {
+                pages.places = static_cast<char *>(MapPages(run * kPlacesMappedAtOnce, run));
+                pages.placesLeft = pages.places ? kPlacesMappedAtOnce : 0;
+            }
+            if (pages.placesLeft > 0) {
+                target = pages.places;
+                pages.places += run;
+                --pages.placesLeft;
+            }
+        }
         if (!target)
             break;
         // The table's mapping stays whole, its range empty: another mapping
@@ -292,19 +312,44 @@ void *clsCSV::TakeGivenUpPages()
     return run;
 }
 
+void clsCSV::KeepGivenUpPagesFor(std::size_t bytes)
+{
+    GivenUpPages &pages = givenUpPages();
+    std::vector<void *> beyond;
+    {
+        const std::lock_guard<std::mutex> hold(pages.lock);
+        pages.most = std::max(kMostGivenUpRuns, bytes / GivenUpPageBytes);
+        while (pages.runs.size() > pages.most) {
+            beyond.push_back(pages.runs.back());
+            pages.runs.pop_back();
+        }
+    }
+    m_keepsGivenUpPages = bytes / GivenUpPageBytes > kMostGivenUpRuns;
+    for (void *run : beyond)
+        UnmapPages(run, GivenUpPageBytes);
+}
+
 void clsCSV::dropGivenUpPages()
 {
+    if (m_keepsGivenUpPages)
+        KeepGivenUpPagesFor(0);
     if (!m_gaveUpPages)
         return;
     m_gaveUpPages = false;
     GivenUpPages &pages = givenUpPages();
     std::vector<void *> runs;
+    char *places = nullptr;
+    std::size_t placesLeft = 0;
     {
         const std::lock_guard<std::mutex> hold(pages.lock);
         runs.swap(pages.runs);
+        std::swap(places, pages.places);
+        std::swap(placesLeft, pages.placesLeft);
     }
     for (void *run : runs)
         UnmapPages(run, GivenUpPageBytes);
+    if (placesLeft > 0)
+        UnmapPages(places, placesLeft * GivenUpPageBytes);
 }
 
 clsCSV::clsCSV()

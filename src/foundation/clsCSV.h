@@ -200,6 +200,12 @@ public:
     // goes or is cleared.
     static constexpr std::size_t GivenUpPageBytes = std::size_t(256) * 1024;
     static void *TakeGivenUpPages();
+    // Lets up to about bytes of runs wait, not a few, while this table
+    // lives or until it is told again: a reader that knows the slabs to
+    // come (the rows after those it reads now) keeps for them the pages
+    // its reading gives up meanwhile. 0 lets a few wait again, and the
+    // runs beyond them go back to the system at once.
+    void KeepGivenUpPagesFor(std::size_t bytes);
 
     // Raised while a text is parsed: (bytes reached, bytes in all), after
     // every record and once more at the end with (length, length).
@@ -372,6 +378,7 @@ private:
     std::unique_ptr<quint32[], EndsRelease> m_ends;
     // Some of its pages were given up for others to take.
     bool m_gaveUpPages = false;
+    bool m_keepsGivenUpPages = false; // this table set how many runs wait
     // Those not taken go back to the system.
     void dropGivenUpPages();
     static std::unique_ptr<quint32[], EndsRelease> newEnds(std::size_t count);

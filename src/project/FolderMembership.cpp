@@ -12,6 +12,7 @@ namespace {
 // What the one insertion and removal need of symbols and of layers.
 struct SymbolEntries {
     using Entry = std::shared_ptr<TimelineSymbol>;
+    using List = SymbolCollection;
     static std::shared_ptr<clsPropertySymbolFolder> folderOf(const Entry &e)
     {
         const SymbolPtr s = AsSymbolData(e);
@@ -27,6 +28,7 @@ struct SymbolEntries {
 
 struct LayerEntries {
     using Entry = std::shared_ptr<clsLayer>;
+    using List = LayerCollection;
     static bool isFolder(const Entry &e) { return e->isFolderLayer() && e->Folder(); }
     static qint32 count(const Entry &e) { return e->Folder()->LayerCount(); }
     static bool expand(const Entry &e) { return e->Folder()->Expand(); }
@@ -36,7 +38,7 @@ struct LayerEntries {
 };
 
 template <typename T>
-qint32 insertEntry(ModelCollection<typename T::Entry> &items, qint32 position, const typename T::Entry &entry,
+qint32 insertEntry(typename T::List &items, qint32 position, const typename T::Entry &entry,
                    bool intoFolder, bool &after)
 {
     if (items.isEmpty() || position > items.Count()) {
@@ -73,7 +75,7 @@ qint32 insertEntry(ModelCollection<typename T::Entry> &items, qint32 position, c
 // The number of entries the one at position stands for: itself and, for a
 // folder, its members; its parent's count loses them.
 template <typename T>
-qint32 detachEntry(const ModelCollection<typename T::Entry> &items, qint32 position)
+qint32 detachEntry(const typename T::List &items, qint32 position)
 {
     const typename T::Entry entry = items.Item(position);
     const qint32 n = T::isFolder(entry) ? T::count(entry) + 1 : 1;

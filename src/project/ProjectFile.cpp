@@ -382,33 +382,36 @@ void checkFolderNesting(const Items &items, FolderCount folderCount)
 // reading of some of them (a few kilobytes wait the longer).
 constexpr qint32 kReleasedRowsAtOnce = 256;
 
-// The layers of a timeline from its count row at the cursor on; symbolOf
-// gives each layer its symbol by the ID its record names.
-template <typename SymbolOf> std::shared_ptr<LayerCollection> readLayers(clsCSV &csv, SymbolOf symbolOf)
+// What a timeline's reading has read goes back to the table once there
+// are enough of its rows: the timelines of a library's sprites are a few
+// rows each, and are given back a few timelines at a time.
+void releaseTimelineRows(clsCSV &csv)
+{
+    if (csv.Y() - csv.RowsReleased() >= kReleasedRowsAtOnce)
+        csv.ReleaseRowsAbove(csv.Y());
+}
+
+// The count layers of a timeline from the row after its count row on;
+// symbolOf gives each layer its symbol by the ID its record names.
+template <typename SymbolOf>
+std::shared_ptr<LayerCollection> readLayerRows(clsCSV &csv, qint32 count, SymbolOf symbolOf)
 {
     auto timeline = makeSlabShared<LayerCollection>();
-    const qint32 count = takeCount(csv);
     timeline->reserve(count);
     // Whether any layer is a folder, told as each is read: a timeline
     // without one (most, and those of very many layers) is not walked
     // again for its folders.
     bool folders = false;
-    // (the timelines of a library's sprites are a few rows each: the rows
-    // are given back a few timelines at a time)
-    const auto releaseRead = [&csv] {
-        if (csv.Y() - csv.RowsReleased() >= kReleasedRowsAtOnce)
-            csv.ReleaseRowsAbove(csv.Y());
-    };
     for (qint32 i = 1; i <= count; ++i) {
         auto layer = makeSlabShared<clsLayer>();
         layer->setSymbolData(symbolOf(record::takeInt(csv)));
         layer->Load(csv);
         folders = folders || layer->isFolderLayer();
         timeline->Add(std::move(layer));
-        releaseRead();
+        releaseTimelineRows(csv);
     }
     // A timeline without layers is its count row alone.
-    releaseRead();
+    releaseTimelineRows(csv);
     if (!folders)
         return timeline;
     checkFolderNesting(*timeline, [](const std::shared_ptr<clsLayer> &layer) {
@@ -420,6 +423,13 @@ template <typename SymbolOf> std::shared_ptr<LayerCollection> readLayers(clsCSV 
             i = LinkLayerFolderChildren(*timeline, i + 1, layer);
     }
     return timeline;
+}
+
+// The layers of a timeline from its count row at the cursor on.
+template <typename SymbolOf> std::shared_ptr<LayerCollection> readLayers(clsCSV &csv, SymbolOf symbolOf)
+{
+    const qint32 count = takeCount(csv);
+    return readLayerRows(csv, count, symbolOf);
 }
 
 // The main timeline as the file's text holds it, read again when an undo
@@ -536,6 +546,7 @@ private:
     void readHeader(clsCSV &csv);
     void readMovieRow(clsCSV &csv);
     void readPageOptions(clsCSV &csv);
+    void keepPagesForTimelines(clsCSV &csv) const;
     void readSymbols(clsCSV &csv);
     void checkMedium(clsSymbolData &symbol) const;
     bool rereadMedium(clsSymbolData &symbol) const;
@@ -544,6 +555,8 @@ private:
     void readLinkRows(clsCSV &csv);
     SymbolPtr symbolAt(const QString &cell) const;
     std::shared_ptr<LayerCollection> readTimeline(clsCSV &csv) const;
+    // The count layers after a timeline's count row, which the caller took.
+    std::shared_ptr<LayerCollection> readTimelineRows(clsCSV &csv, qint32 count) const;
     struct TimelineText {
         QByteArray text;
         qsizetype offset = 0;
@@ -580,11 +593,21 @@ private:
     // made symbol by symbol is), is its own index and needs none.
     std::vector<std::pair<qint32, qint32>> m_symbolIDs;
     bool m_idsInOrder = false;
-    // Whether so far each symbol read had a positive ID above the one
-    // before, told as the records are read (the symbols are not walked
-    // again for it), and the ID read last.
+    // Whether any layer read so far names a library symbol, and whether a
+    // sprite's did: sprites whose layers place only the kinds without one
+    // (label, action, folder, background layers) contain no other symbol.
+    mutable bool m_placedLibrarySymbol = false;
+    bool m_spriteLayersPlaceSymbols = false;
+    // Whether the IDs read so far are positive, each above the one before
+    // (told as each record is read, while its symbol is at hand: a walk
+    // over a million symbols afterwards would meet each again).
     bool m_idsRising = true;
     qint32 m_lastID = 0;
+    void noteID(qint32 id)
+    {
+        m_idsRising = m_idsRising && id > m_lastID;
+        m_lastID = id;
+    }
     void indexSymbolIDs();
     // The symbols whose link row named another symbol, by position from 0
     // (none until one does): the containment walk looks into the
@@ -934,6 +957,23 @@ void populateRoom(const std::vector<T> &items)
 }
 } // namespace
 
+// The pages the table gives up while the library's rows are read wait for
+// the objects of the timelines after them (their layers and spans, cut
+// from slabs), as many as those rows' text: a sprite's layers take a few
+// times their rows' bytes, so that none is left waiting in vain, and the
+// system makes that many fewer pages anew for them.
+void ProjectReader::keepPagesForTimelines(clsCSV &csv) const
+{
+    // (the count row at the cursor; the library's reading checks it)
+    qint32 records = 0;
+    if (!csv.PlainInteger(records) || records < 0 || records > csv.Rows() - csv.Y() - 1)
+        return;
+    qsizetype offset = 0;
+    const QByteArray text = csv.SourceText(csv.Y() + 1 + records, offset);
+    if (!text.isEmpty() && offset < text.size())
+        csv.KeepGivenUpPagesFor(std::size_t(text.size() - offset));
+}
+
 void ProjectReader::readSymbols(clsCSV &csv)
 {
     const qint32 n = takeCount(csv);
@@ -960,8 +1000,6 @@ void ProjectReader::readSymbols(clsCSV &csv)
         auto symbol = NewSymbolData();
         symbol->setIndex(i);
         symbol->Load(csv, folder);
-        m_idsRising = m_idsRising && symbol->ID() > m_lastID;
-        m_lastID = symbol->ID();
         // What is read is held by the symbol now: the table need not keep it
         // too (given up some rows at a time: the table gives memory back in
         // steps far larger).
@@ -973,6 +1011,7 @@ void ProjectReader::readSymbols(clsCSV &csv)
         else if (type == SymbolTypeCode::Text && !m_import)
             readTextFont(static_cast<clsPropertyText &>(*symbol->PropertyData()));
         noteType(type);
+        noteID(symbol->ID());
         symbols->Add(std::move(symbol));
     }
 
@@ -1123,7 +1162,13 @@ void ProjectReader::readLinkRows(clsCSV &csv)
 
 std::shared_ptr<LayerCollection> ProjectReader::readTimeline(clsCSV &csv) const
 {
-    return readLayers(csv, [this](qint32 id) { return layerSymbol(id); });
+    const qint32 count = takeCount(csv);
+    return readTimelineRows(csv, count);
+}
+
+std::shared_ptr<LayerCollection> ProjectReader::readTimelineRows(clsCSV &csv, qint32 count) const
+{
+    return readLayerRows(csv, count, [this](qint32 id) { return layerSymbol(id); });
 }
 
 // Taken before the main timeline is read (its rows go once read): the
@@ -1171,6 +1216,8 @@ std::shared_ptr<TimelineSymbol> ProjectReader::layerSymbol(qint32 id) const
     // The rest of a layer record depends on its symbol's kind: a layer whose
     // symbol the library lacks, or whose id names no kind, would read as a
     // background layer and every row after it out of step.
+    if (id > 0)
+        m_placedLibrarySymbol = true;
     if (id > 0 && m_idsInOrder) {
         const auto &items = symbols->items();
         const auto it = std::lower_bound(items.begin(), items.end(), id,
@@ -1239,7 +1286,9 @@ void ProjectReader::checkContainment() const
             first.assign(std::size_t(n) + 2, 0); // the symbols before have no edge
         targets.push_back(s->Index());
     };
-    if (countOf(SymbolTypeCode::Sprite) == 0 && m_linked.empty())
+    // (sprites whose layers name no library symbol are not looked into)
+    const qint32 sprites = m_spriteLayersPlaceSymbols ? countOf(SymbolTypeCode::Sprite) : 0;
+    if (sprites == 0 && m_linked.empty())
         return;
     for (qint32 i = 1; i <= n; ++i) {
         if (!first.empty())
@@ -1249,10 +1298,12 @@ void ProjectReader::checkContainment() const
         // (of the kinds that name others through their link rows, only those
         // whose row named one)
         const qint32 type = typeAt(i);
-        if (type != SymbolTypeCode::Sprite && !linkedAt(i))
+        if (type == SymbolTypeCode::Sprite ? !m_spriteLayersPlaceSymbols : !linkedAt(i))
             continue;
         const TimelineSymbol &symbol = *symbols->Item(i);
         if (type == SymbolTypeCode::Sprite) {
+            if (!m_spriteLayersPlaceSymbols)
+                continue;
             if (const LayerCollection *layers = definitionAs<clsPropertySprite>(symbol).layersIfMade())
                 for (const auto &layer : *layers)
                     add(layer->SymbolData());
@@ -1332,6 +1383,7 @@ void ProjectReader::readRows(clsCSV &csv)
     readHeader(csv);
     readMovieRow(csv);
     readPageOptions(csv);
+    keepPagesForTimelines(csv);
     readSymbols(csv);
     indexSymbolIDs();
     readLinkRows(csv);
@@ -1349,10 +1401,19 @@ void ProjectReader::readRows(clsCSV &csv)
         sprites.step(++i);
         if (typeAt(i) != SymbolTypeCode::Sprite)
             continue;
+        // A timeline without layers is its count row alone, and is given
+        // no collection of them (a new definition has none): a library of
+        // very many sprites without layers makes nothing for them, nor
+        // looks at their definitions again.
+        const qint32 count = takeCount(csv);
+        if (count == 0) {
+            releaseTimelineRows(csv);
+            if (!m_project.UndoesPerSprite())
+                continue;
+        }
         auto sprite = &definitionAs<clsPropertySprite>(*entry);
-        // A timeline without layers is given no collection of them.
-        std::shared_ptr<LayerCollection> timeline = readTimeline(csv);
-        sprite->setColLayer(timeline->isEmpty() ? nullptr : std::move(timeline));
+        if (count > 0)
+            sprite->setColLayer(readTimelineRows(csv, count));
         if (m_project.UndoesPerSprite()) {
             auto history = std::make_shared<clsUndoRedo>();
             history->setMaxHistory(GetUndoRedoMaxCount());
@@ -1363,6 +1424,7 @@ void ProjectReader::readRows(clsCSV &csv)
             sprite->setCUndoRedo(history);
         }
     }
+    m_spriteLayersPlaceSymbols = m_placedLibrarySymbol;
     TimelineText mainRows;
     if (m_keepMainText)
         mainRows = mainTimelineText(csv);

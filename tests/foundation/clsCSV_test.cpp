@@ -11,6 +11,7 @@
 #include <QStringDecoder>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <utility>
@@ -245,6 +246,46 @@ TEST(clsCSV, PagesGivenUpWaitInRunsOfTheirOwnUntilTheTableGoes)
         EXPECT_EQ(static_cast<const unsigned char *>(run)[clsCSV::GivenUpPageBytes - 1], 0x5A);
         UnmapPages(run, clsCSV::GivenUpPageBytes);
     }
+}
+
+// A reader that keeps the pages it gives up for the slabs to come lets
+// as many runs wait as it asked for, not a few; once its table goes, a
+// few again. (A system that cannot move pages gives none either way.)
+TEST(clsCSV, PagesKeptForSlabsToComeWaitUpToWhatWasAskedWhileTheTableLives)
+{
+    const auto drain = [] {
+        std::size_t runs = 0;
+        while (void *run = clsCSV::TakeGivenUpPages()) {
+            UnmapPages(run, clsCSV::GivenUpPageBytes);
+            ++runs;
+        }
+        return runs;
+    };
+    (void)drain();
+    constexpr qint32 kRecords = 200000;
+    QByteArray text;
+    for (qint32 i = 0; i < kRecords; ++i)
+        text += "1," + QByteArray::number(i) + ",a-rather-longer-cell,True\r\n";
+    // Runs that wait once every row is given up, none taken meanwhile.
+    const auto waiting = [&](std::size_t keptRuns) {
+        clsCSV csv;
+        csv.setAnsiText(QByteArray(text));
+        if (keptRuns > 0)
+            csv.KeepGivenUpPagesFor(keptRuns * clsCSV::GivenUpPageBytes);
+        for (qint32 row = 0; row <= kRecords; row += 1000) {
+            EXPECT_EQ(csv.GetValue(1, std::min(row, kRecords - 1)), QString::number(std::min(row, kRecords - 1)));
+            csv.ReleaseRowsAbove(row);
+        }
+        return drain(); // while the table lives: its runs go with it
+    };
+    const std::size_t few = waiting(0);
+    EXPECT_LE(few, 4u);
+    const std::size_t kept = waiting(12);
+    EXPECT_LE(kept, 12u);
+    if (few > 0)
+        EXPECT_GT(kept, few);
+    // The table that asked has gone: a few wait again.
+    EXPECT_EQ(waiting(0), few);
 }
 
 TEST(clsCSV, ProgressReportsEachRecordAndTheEnd)

@@ -218,6 +218,42 @@ TEST_P(OneKindLibraryTest, ReopensToTheSameBytesWithItsSymbolsInPlace)
 INSTANTIATE_TEST_SUITE_P(Shapes, OneKindLibraryTest, ::testing::ValuesIn(kLibraryShapes),
                          [](const ::testing::TestParamInfo<LibraryShape> &info) { return info.param.name; });
 
+// Sprites without layers among sprites with a label layer: those without
+// are given no collection unless the project keeps a history per sprite
+// (whose first state edits the sprite's own collection), those with read
+// their layers back, and either way the project saves to the same bytes.
+TEST_F(ProjectFileTest, SpritesWithoutLayersAmongOthersReadBackInEitherUndoMode)
+{
+    ProjectState project;
+    addLabelLayerSprites(project, 4);
+    for (qint32 s : {1, 3})
+        AsSymbolData(project.colSymbol()->Item(s))->PropertyAs<clsPropertySprite>()->setColLayer(nullptr);
+    const QByteArray first = saved(project, QStringLiteral("mixed.vpj"));
+    for (qint32 undoType : {0, 1}) {
+        ProjectState opened;
+        opened.setUndoRedoType(undoType);
+        ASSERT_TRUE(LoadProjectFile(opened, path(QStringLiteral("mixed.vpj")))) << messages().join("|").toStdString();
+        for (qint32 s = 1; s <= 4; ++s) {
+            const auto sprite = AsSymbolData(opened.colSymbol()->Item(s))->PropertyAs<clsPropertySprite>();
+            const bool layered = s % 2 == 0;
+            if (undoType == 1) {
+                ASSERT_NE(sprite->cUndoRedo(), nullptr) << s;
+                ASSERT_NE(sprite->layersIfMade(), nullptr) << s;
+            } else {
+                EXPECT_EQ(sprite->cUndoRedo(), nullptr) << s;
+                EXPECT_EQ(sprite->layersIfMade() != nullptr, layered) << s;
+            }
+            if (!layered)
+                continue;
+            const auto layers = sprite->colLayer();
+            ASSERT_EQ(layers->Count(), 1) << s;
+            EXPECT_EQ(layers->Item(1)->ObjectCount(), 3) << s;
+            EXPECT_EQ(layers->Item(1)->SymbolData()->eType(), SymbolTypeCode::FrameLabel) << s;
+        }
+        EXPECT_EQ(saved(opened, QStringLiteral("again.vpj")), first) << undoType;
+    }
+}
+
 TEST_F(ProjectFileTest, LinkRowsNameSymbolsByPosition)
 {
     ProjectState project;

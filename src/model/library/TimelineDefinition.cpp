@@ -15,6 +15,21 @@ std::shared_ptr<LayerCollection> TimelineDefinition::colLayer() const
     return m_layers;
 }
 
+const std::shared_ptr<clsUndoRedo> &TimelineDefinition::cUndoRedo() const
+{
+    static const std::shared_ptr<clsUndoRedo> none;
+    return m_undo ? *m_undo : none;
+}
+
+void TimelineDefinition::setCUndoRedo(const std::shared_ptr<clsUndoRedo> &v)
+{
+    if (!v && !m_undo)
+        return;
+    if (!m_undo)
+        m_undo = std::make_unique<std::shared_ptr<clsUndoRedo>>();
+    *m_undo = v;
+}
+
 TimelineDefinition::~TimelineDefinition()
 {
     m_undo.reset();

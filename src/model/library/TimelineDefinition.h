@@ -23,15 +23,18 @@ public:
     // The layers where made, none otherwise: for the walks over a whole
     // library, which must not make a collection for every timeline.
     const LayerCollection *layersIfMade() const { return m_layers.get(); }
-    const std::shared_ptr<clsUndoRedo> &cUndoRedo() const { return m_undo; }
-    void setCUndoRedo(const std::shared_ptr<clsUndoRedo> &v) { m_undo = v; }
+    // None unless the project keeps an undo history for every sprite.
+    const std::shared_ptr<clsUndoRedo> &cUndoRedo() const;
+    void setCUndoRedo(const std::shared_ptr<clsUndoRedo> &v);
 
 protected:
     // Starts with an empty timeline.
     TimelineDefinition();
 
     mutable std::shared_ptr<LayerCollection> m_layers;
-    std::shared_ptr<clsUndoRedo> m_undo;
+    // Held apart, made when a history is set: most projects keep none per
+    // sprite, and a library may hold a million sprites.
+    std::unique_ptr<std::shared_ptr<clsUndoRedo>> m_undo;
 };
 
 } // namespace vantor

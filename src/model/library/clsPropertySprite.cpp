@@ -20,8 +20,8 @@
 namespace vantor {
 
 // A library may hold a million sprites: the definition and its control
-// block keep to one pool slot of 96 bytes.
-static_assert(sizeof(clsPropertySprite) <= 80);
+// block keep to one pool slot of 88 bytes.
+static_assert(sizeof(clsPropertySprite) <= 72);
 
 clsPropertySprite::clsPropertySprite() = default;
 

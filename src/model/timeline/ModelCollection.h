@@ -5,22 +5,24 @@
 // its entries read-only, so that nothing changes the list past it; an entry
 // (a layer, a symbol) steps the number itself when it changes. It is a type
 // of its own, not a Collection: a function that takes a Collection cannot
-// change the list behind its back.
+// change the list behind its back. Its array comes from Allocator.
 #include "foundation/Collection.h"
 #include "model/timeline/ModelRevision.h"
 
 #include <QString>
+#include <memory>
 #include <utility>
 #include <vector>
 
 namespace vantor {
 
-template <typename T>
-class ModelCollection : private Collection<T> {
-    using Base = Collection<T>;
+template <typename T, typename Allocator = std::allocator<T>>
+class ModelCollection : private Collection<T, Allocator> {
+    using Base = Collection<T, Allocator>;
 
 public:
     using value_type = T;
+    using typename Base::Items;
 
     ModelCollection() = default;
     // A new list: nothing made from the model has seen it yet.

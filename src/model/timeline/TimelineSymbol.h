@@ -7,6 +7,7 @@
 #include "foundation/Collection.h"
 #include "model/timeline/ModelCollection.h"
 #include "model/timeline/ModelRevision.h"
+#include "model/timeline/TimelineSlabAllocator.h"
 
 #include <QString>
 #include <QtGlobal>
@@ -20,7 +21,9 @@ class clsCSV;
 class clsLayer;
 class TimelineSymbol;
 
-using LayerCollection = ModelCollection<std::shared_ptr<clsLayer>>;
+// A timeline's array of layers is cut from the timeline slabs, as its
+// layers are: a library of very many small timelines makes one each.
+using LayerCollection = ModelCollection<std::shared_ptr<clsLayer>, TimelineSlabAllocator<std::shared_ptr<clsLayer>>>;
 using SymbolCollection = ModelCollection<std::shared_ptr<TimelineSymbol>>;
 
 // The definition object of a symbol's type (its PropertyData). Each member

@@ -5,6 +5,7 @@
 #include "foundation/Collection.h"
 #include "model/timeline/ModelCollection.h"
 #include "model/timeline/ModelRevision.h"
+#include "model/timeline/TimelineSymbol.h"
 #include "model/timeline/clsEffectParam.h"
 
 #include <QString>
@@ -12,10 +13,7 @@
 
 namespace vantor {
 
-class clsLayer; // the timeline's layer, held here only by reference
-
 using EffectParamCollection = Collection<std::shared_ptr<clsEffectParam>>;
-using LayerCollection = ModelCollection<std::shared_ptr<clsLayer>>;
 
 class clsEffectData {
 public:
