@@ -34,8 +34,11 @@ public:
 
     // Nothing compiled: holds for no settings.
     EditFrameInputs() = default;
-    // Read just after a compile of settings succeeded.
-    static EditFrameInputs AfterCompile(const Settings &settings);
+    // Read just after a compile of settings succeeded. The movies beside it
+    // are those the compile before found (before, when given) while the
+    // model and every setting but the frame and the selected layer stand:
+    // a step along the timeline does not walk the layers for them again.
+    static EditFrameInputs AfterCompile(const Settings &settings, const EditFrameInputs *before = nullptr);
     bool Holds(const Settings &settings) const;
 
 private:
@@ -51,8 +54,13 @@ private:
     // canvas movie, nested sprites and button states included.
     static std::vector<QString> linkedMovies(const Settings &settings);
 
+    // Whether the movies beside that settings name are the ones linked.
+    bool linksAsFor(const Settings &settings) const;
+
     bool m_compiled = false;
     Settings m_settings;
+    // The movies beside, as linkedMovies found them.
+    std::vector<QString> m_linked;
     quint64 m_revision = 0;
     std::vector<OutsideFile> m_files;
 };
