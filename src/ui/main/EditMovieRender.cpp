@@ -12,6 +12,7 @@
 #include "model/timeline/clsLayer.h"
 #include "model/timeline/clsLayerObject.h"
 #include "model/timeline/clsLayerObjElement.h"
+#include "model/timeline/ModelRevision.h"
 #include "model/timeline/clsObjBackGround.h"
 #include "platform/MessageSink.h"
 #include "player/SwfPlayer.h"
@@ -198,6 +199,7 @@ bool EditMovieRender::ShowEditSWFBitmap(qint32 frame, const Switches &switches)
                 showWritten(path, QByteArray());
         } else {
             const EditFrameInputs compiledBefore = std::exchange(m_compiled, EditFrameInputs());
+            const quint64 revision = ModelRevision::Current();
             const QByteArray before = m_written;
             m_kept = MakeEditSWF(*m_movie, library, *layers, m_state.SelIndex1, shown, path, first, last, others,
                                  switches.progress, &written, &failure, &m_written, &m_workFile, &m_definitions);
@@ -214,7 +216,7 @@ bool EditMovieRender::ShowEditSWFBitmap(qint32 frame, const Switches &switches)
                 tellFailure(failure);
                 return false;
             }
-            m_compiled = EditFrameInputs::AfterCompile(settings, &compiledBefore);
+            m_compiled = EditFrameInputs::AfterCompile(settings, &compiledBefore, revision);
             m_toldFailure.clear();
             // 8.
             showWritten(path, before);
