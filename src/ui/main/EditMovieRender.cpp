@@ -207,9 +207,9 @@ bool EditMovieRender::ShowEditSWFBitmap(qint32 frame, const Switches &switches)
             if (!others)
                 others = std::make_shared<PlaceObjectCollection>();
             if (!written) {
-                // The folder kept from the last render takes no files now:
-                // the frame goes where the work folder is now.
-                if (foundOtherFolder())
+                // The folder kept from the last render took no file: the
+                // frame goes where the work folder is found now.
+                if (foundFolderAnew())
                     return ShowEditSWFBitmap(frame, switches);
                 // The canvas keeps the frame it had.
                 m_kept.reset();
@@ -250,12 +250,12 @@ EditMovieRender::Quick EditMovieRender::ShowEditSWFBitmap2()
             m_toldFailure.clear();
             break;
         } catch (const VantorError &e) {
-            if (foundOtherFolder())
+            if (foundFolderAnew())
                 continue;
             reportSaveFailure(e.number(), e.description());
             return Quick::Failed;
         } catch (const std::exception &e) {
-            if (foundOtherFolder())
+            if (foundFolderAnew())
                 continue;
             reportSaveFailure(ErrNo::InvalidCall, QString::fromLocal8Bit(e.what()));
             return Quick::Failed;
@@ -355,14 +355,15 @@ QString EditMovieRender::nextPath()
     return path;
 }
 
-bool EditMovieRender::foundOtherFolder()
+bool EditMovieRender::foundFolderAnew()
 {
     if (!m_keptFolderUsed)
         return false;
-    const QString kept = m_workFolder;
+    // The next path finds the folder as every render did before it was
+    // kept: another one, or the same made again where it went.
     m_workFolder.clear();
     m_keptFolderUsed = false;
-    return GetWorkFolder(m_project.ProjectPath(), GetFlgPrevPrjPath()) != kept;
+    return true;
 }
 
 void EditMovieRender::reportSaveFailure(int number, const QString &description)

@@ -99,9 +99,10 @@ private:
     // setting stand: finding it asks the file system whether folders take
     // files, several waits on every step along the timeline.
     QString nextPath();
-    // After a failed write: the work folder was the kept one and is found
-    // anew (forgotten), and it is another; the write is then tried there.
-    bool foundOtherFolder();
+    // After a failed write: the work folder was the kept one, which is
+    // forgotten, so that the write is tried once more where the folder is
+    // found anew.
+    bool foundFolderAnew();
     // The player shows the movie just written there (the work folder's, in
     // the stored form).
     void loadEditSwf(const QString &path);
