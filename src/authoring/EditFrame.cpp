@@ -49,11 +49,12 @@ bool placesType(qint32 type)
 // The index of the span that shows at frame, 0 for none: a frame before the
 // first span, in a gap or in a hidden span shows nothing. The scan runs for
 // every layer on every canvas frame: long span lists are searched in an
-// index kept from frame to frame, one per thread that compiles frames.
-qint32 spanAt(const clsLayer &layer, qint32 frame)
+// index kept from frame to frame, one per thread that compiles frames, each
+// layer's in the slot of its place in the timeline.
+qint32 spanAt(const clsLayer &layer, qint32 frame, qint32 place)
 {
     thread_local ShownSpanIndex index;
-    return index.SpanAt(layer, frame);
+    return index.SpanAt(layer, frame, std::size_t(place));
 }
 
 // A link symbol is shown only when the movie it names lies beside the
@@ -158,7 +159,7 @@ std::shared_ptr<clsSWFTagPlaceObject> MakeEditFrame(clsSWFAdmin &target, const L
                 depth -= 1;
         };
 
-        const qint32 k = spanAt(*layer, frame);
+        const qint32 k = spanAt(*layer, frame, i);
         if (k == 0) {
             endLayer();
             continue;

@@ -212,34 +212,50 @@ bool SwfTimelineInstance::retakeFrame(const SwfMovie &movie)
         !m_actions.isEmpty() || drawing || bitmap || masker || maskee || fieldMasker || script || parent ||
         !playing)
         return false;
-    for (const auto &[depth, item] : items)
-        if (item.children || item.textField || item.video || item.placedAt != 0 || item.scriptTransformed ||
-            !placesPlainly(item.character))
-            return false;
     // The new frame places each depth shown once, with a character, and
     // does nothing else: it then leaves every item as a fresh load would.
     const auto &tags = movie.root.frames[0];
     if (tags.size() != qsizetype(items.size()))
         return false;
-    std::vector<int> depths;
-    depths.reserve(items.size());
+    std::vector<std::pair<int, const SwfPlace *>> placed;
+    placed.reserve(items.size());
     for (const SwfControlTag &tag : tags) {
         const SwfPlace &p = tag.place;
         if (tag.kind != SwfControlTag::Place || p.move || !p.hasChar || !p.clipActions.isEmpty() ||
             !placesPlainly(movie.character(p.charId)))
             return false;
-        depths.push_back(p.depth);
+        placed.emplace_back(p.depth, &p);
     }
-    std::sort(depths.begin(), depths.end());
-    auto shown = items.cbegin();
-    for (const int depth : depths) {
-        if (shown == items.cend() || shown->first != depth)
+    // The canvas places from the top depth down: most often the reverse
+    // of the order shown.
+    std::reverse(placed.begin(), placed.end());
+    if (!std::is_sorted(placed.begin(), placed.end()))
+        std::sort(placed.begin(), placed.end());
+    // Item by item along the new placements of the same depths.
+    auto shown = placed.cbegin();
+    for (const auto &[depth, item] : items) {
+        if (shown == placed.cend() || shown->first != depth || item.children || item.textField || item.video ||
+            item.placedAt != 0 || item.scriptTransformed || !placesPlainly(item.character))
             return false;
         ++shown;
     }
+    // Each placement places a plain character over a plain one: none names
+    // an instance or makes a clip, so the order they are placed in leaves
+    // nothing different, and each goes straight to its item.
     m_movie = &movie;
     m_timeline = &movie.root;
-    applyFrame(0);
+    m_frame = 0;
+    if (collectActions) {
+        m_actions.clear();
+        m_sounds.clear();
+        m_frameShown = true;
+    }
+    shown = placed.cbegin();
+    for (auto &[depth, item] : items) {
+        item = SwfDisplayItem();
+        placeInto(item, *(shown++)->second);
+        item.placedAt = 0;
+    }
     return true;
 }
 
@@ -636,7 +652,11 @@ void SwfTimelineInstance::place(const SwfPlace &p)
     } else if (it == items.end()) {
         return; // moving what is not there
     }
-    SwfDisplayItem &item = it->second;
+    placeInto(it->second, p);
+}
+
+void SwfTimelineInstance::placeInto(SwfDisplayItem &item, const SwfPlace &p)
+{
     item.depth = p.depth;
     // A script's transform holds over the timeline's later moves of the item.
     const bool held = p.move && item.scriptTransformed;

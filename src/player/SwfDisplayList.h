@@ -250,6 +250,8 @@ private:
     static SwfPlace rewoundPlace(const QVector<const SwfPlace *> &tags);
     void collectFrame(int frame);
     void place(const SwfPlace &p);
+    // What a placement sets in the item it places (found, or made for it).
+    void placeInto(SwfDisplayItem &item, const SwfPlace &p);
     void attach(SwfDisplayItem &item);
     void nameUnnamed(SwfDisplayItem &item);
 

@@ -75,11 +75,13 @@ void SwfDrawnFrame::forget()
     m_objects.clear();
 }
 
-bool SwfDrawnFrame::objectsOf(const SwfTimelineInstance &root, const QTransform &stage, std::vector<Object> &out)
+bool SwfDrawnFrame::objectsOf(const SwfTimelineInstance &root, const QTransform &stage, std::vector<Object> &out,
+                              const std::vector<Object> &before, bool sameStage)
 {
     if ((root.drawing && !root.drawing->empty()) || root.bitmap)
         return false;
     out.reserve(root.items.size());
+    auto last = before.cbegin();
     std::vector<std::pair<int, int>> masks; // depth, clip depth
     for (const auto &[depth, item] : root.items) {
         const SwfCharacter *c = item.character;
@@ -88,8 +90,22 @@ bool SwfDrawnFrame::objectsOf(const SwfTimelineInstance &root, const QTransform 
             || item.scrollRectDrawn())
             return false;
         const auto *shape = static_cast<const SwfShapeChar *>(c);
-        const std::optional<QRectF> reach = reachOf(*shape);
-        if (!reach || !item.matrix.isAffine())
+        if (!item.matrix.isAffine())
+            return false;
+        // The same geometry is the same shape (the shape cache hands every
+        // movie of the same definition the one geometry): its reach is known.
+        while (last != before.cend() && last->depth < depth)
+            ++last;
+        const Object *was = last != before.cend() && last->depth == depth && !last->geometry.isEmpty() &&
+                                    last->geometry.constData() == shape->geometry.layers.constData()
+                                ? &*last
+                                : nullptr;
+        std::optional<QRectF> reach;
+        if (was)
+            reach = was->reach;
+        else
+            reach = reachOf(*shape);
+        if (!reach)
             return false;
         while (!masks.empty() && masks.back().second < depth)
             masks.pop_back();
@@ -97,13 +113,15 @@ bool SwfDrawnFrame::objectsOf(const SwfTimelineInstance &root, const QTransform 
         o.depth = depth;
         o.geometry = shape->geometry.layers;
         o.matrix = item.matrix;
+        o.reach = *reach;
         std::copy(item.cx.mult, item.cx.mult + 4, o.mult);
         std::copy(item.cx.add, item.cx.add + 4, o.add);
         o.clipDepth = item.clipDepth;
         o.visible = item.visible;
         for (const auto &mask : masks)
             o.cutBy.push_back(mask.first);
-        o.box = deviceBox(*reach, item.matrix * stage);
+        o.box = was && sameStage && sameTransform(was->matrix, item.matrix) ? was->box
+                                                                              : deviceBox(*reach, item.matrix * stage);
         if (item.clipDepth > 0)
             masks.emplace_back(depth, item.clipDepth);
         out.push_back(std::move(o));
@@ -158,11 +176,11 @@ std::optional<QVector<QRect>> SwfDrawnFrame::changes(const Stage &stage, const S
                                                      bool followed)
 {
     std::vector<Object> now;
-    if (!followed || !objectsOf(root, stage.transform, now)) {
+    const bool comparable = m_valid && m_stage == stage;
+    if (!followed || !objectsOf(root, stage.transform, now, m_objects, comparable)) {
         forget();
         return std::nullopt;
     }
-    const bool comparable = m_valid && m_stage == stage;
     QVector<QRect> boxes;
     if (comparable) {
         auto a = m_objects.cbegin(), b = now.cbegin();

@@ -72,11 +72,16 @@ private:
         int clipDepth = 0;
         bool visible = true;
         std::vector<int> cutBy; // the depths of the masks over it
+        QRectF reach; // where its shape can put pixels (reachOf)
         QRect box;
         bool sameAs(const Object &o) const;
     };
-    // The objects of root, or false when one cannot be followed.
-    static bool objectsOf(const SwfTimelineInstance &root, const QTransform &stage, std::vector<Object> &out);
+    // The objects of root, or false when one cannot be followed. before:
+    // the objects of the frame drawn last, in depth order; an object of the
+    // same depth and geometry takes its reach from there, and its box too
+    // where the matrix and the stage (sameStage) are the same.
+    static bool objectsOf(const SwfTimelineInstance &root, const QTransform &stage, std::vector<Object> &out,
+                          const std::vector<Object> &before, bool sameStage);
     // The boxes merged into a few that do not overlap; nothing when they
     // cover too much of the device.
     static std::optional<QVector<QRect>> merged(QVector<QRect> boxes, const QRect &device);

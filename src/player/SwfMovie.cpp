@@ -289,13 +289,16 @@ void SwfMovie::parseTags(SWFBitReader &r, SwfTimeline &tl, const QByteArray *bod
 void SwfMovie::add(std::shared_ptr<SwfCharacter> c)
 {
     // The first definition of an id holds, as players keep it.
-    m_dict.emplace(c->id, std::move(c));
+    const quint16 id = c->id;
+    if (m_dict.size() <= id)
+        m_dict.resize(std::size_t(id) + 1);
+    if (!m_dict[id])
+        m_dict[id] = std::move(c);
 }
 
 const SwfCharacter *SwfMovie::character(quint16 id) const
 {
-    auto it = m_dict.find(id);
-    return it == m_dict.end() ? nullptr : it->second.get();
+    return entry(id);
 }
 
 const SwfFontChar *SwfMovie::fontNamed(const QString &name, bool bold, bool italic) const
@@ -304,8 +307,8 @@ const SwfFontChar *SwfMovie::fontNamed(const QString &name, bool bold, bool ital
     // another; the lowest id first, so the choice does not vary.
     const SwfFontChar *best = nullptr;
     int bestRank = 0;
-    for (const auto &[id, c] : m_dict) {
-        if (c->kind != SwfCharacter::Font)
+    for (const auto &c : m_dict) {
+        if (!c || c->kind != SwfCharacter::Font)
             continue;
         const auto *f = static_cast<const SwfFontChar *>(c.get());
         if (f->name.compare(name, Qt::CaseInsensitive) != 0)
@@ -327,11 +330,15 @@ void SwfMovie::defineShape(int code, SWFBitReader &t)
     const qsizetype size = t.size() - t.pos();
     // The first definition of an id holds; a later one is read all the
     // same (a damaged one refuses the movie).
-    if (m_shapeTags.emplace(id, ShapeTag{code, bytes, size}).second)
+    if (m_shapeTags.size() <= id)
+        m_shapeTags.resize(std::size_t(id) + 1);
+    if (m_shapeTags[id].code == 0) {
+        m_shapeTags[id] = ShapeTag{code, bytes, size};
         if (auto same = previousShape(id, code, bytes, size)) {
             add(std::move(same));
             return;
         }
+    }
     auto s = std::make_shared<SwfShapeChar>();
     s->id = id;
     SwfShapeCache &cache = SwfShapeCache::local();
@@ -358,12 +365,13 @@ std::shared_ptr<SwfCharacter> SwfMovie::previousShape(quint16 id, int code, cons
 {
     if (!m_previous)
         return nullptr;
-    const auto tag = m_previous->m_shapeTags.find(id);
-    if (tag == m_previous->m_shapeTags.end() || tag->second.code != code || tag->second.size != size
-        || std::memcmp(tag->second.bytes, bytes, std::size_t(size)) != 0)
+    if (id >= m_previous->m_shapeTags.size())
         return nullptr;
-    const auto c = m_previous->m_dict.find(id);
-    return c != m_previous->m_dict.end() && c->second->kind == SwfCharacter::Shape ? c->second : nullptr;
+    const ShapeTag &tag = m_previous->m_shapeTags[id];
+    if (tag.code != code || tag.size != size || std::memcmp(tag.bytes, bytes, std::size_t(size)) != 0)
+        return nullptr;
+    const SwfCharacter *c = m_previous->entry(id);
+    return c && c->kind == SwfCharacter::Shape ? m_previous->m_dict[id] : nullptr;
 }
 
 void SwfMovie::defineMorphShape(int code, SWFBitReader &t)
@@ -451,10 +459,10 @@ void SwfMovie::defineGlyphFont(SWFBitReader &t)
 void SwfMovie::defineFontInfo(int code, SWFBitReader &t)
 {
     const quint16 id = t.u16();
-    auto it = m_dict.find(id);
-    if (it == m_dict.end() || it->second->kind != SwfCharacter::Font)
+    SwfCharacter *c = entry(id);
+    if (!c || c->kind != SwfCharacter::Font)
         return;
-    auto *f = static_cast<SwfFontChar *>(it->second.get());
+    auto *f = static_cast<SwfFontChar *>(c);
     const int nameLen = t.u8();
     f->name = t.text(t.bytes(nameLen));
     const quint8 flags = t.u8();
@@ -642,10 +650,10 @@ void SwfMovie::defineButton(int code, SWFBitReader &t)
 void SwfMovie::defineButtonCxform(SWFBitReader &t)
 {
     const quint16 id = t.u16();
-    auto it = m_dict.find(id);
-    if (it != m_dict.end() && it->second->kind == SwfCharacter::Button) {
+    SwfCharacter *c = entry(id);
+    if (c && c->kind == SwfCharacter::Button) {
         const SwfCxForm cx = swfrec::readCxForm(t, false);
-        for (auto &rec : static_cast<SwfButtonChar *>(it->second.get())->records)
+        for (auto &rec : static_cast<SwfButtonChar *>(c)->records)
             rec.cx = cx;
     }
 }
@@ -653,18 +661,18 @@ void SwfMovie::defineButtonCxform(SWFBitReader &t)
 void SwfMovie::defineScalingGrid(SWFBitReader &t)
 {
     const quint16 id = t.u16();
-    auto it = m_dict.find(id);
-    if (it != m_dict.end() && it->second->kind == SwfCharacter::Sprite)
-        static_cast<SwfSpriteChar *>(it->second.get())->scalingGrid = swfrec::readRect(t);
+    SwfCharacter *c = entry(id);
+    if (c && c->kind == SwfCharacter::Sprite)
+        static_cast<SwfSpriteChar *>(c)->scalingGrid = swfrec::readRect(t);
 }
 
 void SwfMovie::defineTextSettings(SWFBitReader &t)
 {
     const quint16 id = t.u16();
-    auto it = m_dict.find(id);
-    if (it == m_dict.end() || it->second->kind != SwfCharacter::EditText)
+    SwfCharacter *c = entry(id);
+    if (!c || c->kind != SwfCharacter::EditText)
         return;
-    auto *e = static_cast<SwfEditTextChar *>(it->second.get());
+    auto *e = static_cast<SwfEditTextChar *>(c);
     const quint8 flags = t.u8();
     e->advancedAntiAlias = (flags >> 6) == 1;
     e->gridFit = (flags >> 3) & 0x07;

@@ -8,7 +8,7 @@
 
 #include <QStringList>
 #include <memory>
-#include <unordered_map>
+#include <vector>
 
 namespace vantor {
 
@@ -89,10 +89,18 @@ private:
     // The shape previous defined of these bytes, or null.
     std::shared_ptr<SwfCharacter> previousShape(quint16 id, int code, const char *bytes, qsizetype size) const;
 
-    std::unordered_map<quint16, std::shared_ptr<SwfCharacter>> m_dict;
+    // The character of an id, null for none.
+    SwfCharacter *entry(quint16 id) const { return id < m_dict.size() ? m_dict[id].get() : nullptr; }
+
+    // The characters by id, and where each shape was defined (code 0: none):
+    // rows indexed by the id, which is at most 65535, rather than tables
+    // looked up by it. The canvas reads a movie of hundreds of characters
+    // for every step along the timeline, and the player asks for a
+    // character at every placement.
+    std::vector<std::shared_ptr<SwfCharacter>> m_dict;
     QByteArray m_jpegTables;
     QByteArray m_body; // the bytes the tags were read from, kept for m_shapeTags
-    std::unordered_map<quint16, ShapeTag> m_shapeTags;
+    std::vector<ShapeTag> m_shapeTags;
     const SwfMovie *m_previous = nullptr; // while parsing only
 };
 

@@ -51,9 +51,9 @@ bool SwfMovie::parseMediaTag(int code, SWFBitReader &t, SwfTimeline &tl, int fra
         case swftag::VideoFrame: {
             const quint16 id = t.u16();
             const int number = t.u16();
-            auto it = m_dict.find(id);
-            if (it != m_dict.end() && it->second->kind == SwfCharacter::Video) {
-                auto *v = static_cast<SwfVideoChar *>(it->second.get());
+            SwfCharacter *c = entry(id);
+            if (c && c->kind == SwfCharacter::Video) {
+                auto *v = static_cast<SwfVideoChar *>(c);
                 if (v->frames)
                     v->frames->add(number, t.rest());
             }

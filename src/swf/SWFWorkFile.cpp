@@ -50,6 +50,9 @@ QString SWFWorkFile::SparePath() const
 bool SWFWorkFile::fillSpare(const QByteArray &bytes, mode_t mode)
 {
     int fd = -1;
+    // What the spare holds before the write: a new one holds nothing.
+    off_t held = 0;
+    mode_t heldMode = ~mode_t(0);
     if (!m_spare.isEmpty()) {
         fd = ::open(m_spare.constData(), O_WRONLY | O_CLOEXEC | O_NOFOLLOW);
         struct stat st {};
@@ -60,6 +63,9 @@ bool SWFWorkFile::fillSpare(const QByteArray &bytes, mode_t mode)
             m_spare.clear();
         } else if (fd < 0) {
             m_spare.clear();
+        } else {
+            held = st.st_size;
+            heldMode = st.st_mode & 07777;
         }
     }
     if (fd < 0) {
@@ -70,9 +76,13 @@ bool SWFWorkFile::fillSpare(const QByteArray &bytes, mode_t mode)
         }
     }
     // Over the old bytes from the start, then cut to the new length: the
-    // blocks the file has are used again.
+    // blocks the file has are used again. A spare no longer than the bytes
+    // is of their length once they are written, and one of the movie's
+    // rights keeps them: neither is set again (each a change of the file's
+    // record on the disk).
     bool written = clsSWFAdmin::WriteAll(fd, bytes);
-    written = written && ::ftruncate(fd, off_t(bytes.size())) == 0 && ::fchmod(fd, mode) == 0;
+    written = written && (held <= off_t(bytes.size()) || ::ftruncate(fd, off_t(bytes.size())) == 0) &&
+              (heldMode == mode || ::fchmod(fd, mode) == 0);
     written = ::close(fd) == 0 && written;
     if (!written)
         RemoveSpare();

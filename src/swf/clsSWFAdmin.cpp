@@ -987,8 +987,11 @@ void clsSWFAdmin::IncPlaceCount(int firstID, int count)
 {
     if (firstID == 0)
         return;
-    for (int id = firstID; id < firstID + count; ++id)
-        if (SWFTagPtr t = DefineObj(id))
+    // Read in place, not copied out: every placement of every canvas step
+    // counts its characters here.
+    const SWFDefineCollection &defines = *m_defineObj;
+    for (int id = std::max(firstID, 1); id < firstID + count && id <= defines.Count(); ++id)
+        if (const SWFTagPtr &t = defines.Item(id))
             t->IncPlaceCnt();
 }
 

@@ -265,9 +265,9 @@ TEST(SwfDrawnFills, AKeepingPlayerDrawsItsFramesAsAnother)
 
 // A player drawing each frame over its last picture draws again only what
 // changed, and leaves the picture as a whole redraw does: shapes that move,
-// turn, come and go, outlines, curves, a mask that moves and what it cuts,
-// the stage scaled so that every edge falls on parts of pixels; forwards,
-// back and the same frame again.
+// turn, come and go, another shape in one's place, outlines, curves, a mask
+// that moves and what it cuts, the stage scaled so that every edge falls on
+// parts of pixels; forwards, back and the same frame again.
 TEST(SwfDrawnFills, APlayerDrawingOnlyWhatChangedLeavesTheWholeRedrawsPicture)
 {
     const QByteArray swf = movie(
@@ -282,14 +282,16 @@ TEST(SwfDrawnFills, APlayerDrawingOnlyWhatChangedLeavesTheWholeRedrawsPicture)
             // frame 3: the mask moved, a shape came
             + placeTurned(0, 4, 35, 1260, 900) + placeTurned(5, 6, 0, 100, 1700) + showFrame()
             // frame 4: the curve went, the shape that came moved
-            + remove(3) + placeTurned(0, 6, 5, 160, 1690) + showFrame(),
-        2000, 2000, 4);
+            + remove(3) + placeTurned(0, 6, 5, 160, 1690) + showFrame()
+            // frame 5: another shape, of strokes, where the first stood
+            + remove(1) + placeTurned(2, 1, 23, 313, 217) + showFrame(),
+        2000, 2000, 5);
     SwfPlayer stepping, plain;
     ASSERT_TRUE(stepping.loadBytes(swf));
     ASSERT_TRUE(plain.loadBytes(swf));
     stepping.setKeepsDrawnFills(true);
     QImage picture(150, 150, QImage::Format_ARGB32_Premultiplied);
-    for (int frame : {0, 1, 2, 3, 3, 2, 0, 3, 1, 1, 0}) {
+    for (int frame : {0, 1, 2, 3, 4, 4, 3, 2, 0, 3, 1, 1, 4, 0}) {
         SCOPED_TRACE(frame);
         stepping.setFrameNum(frame);
         plain.setFrameNum(frame);

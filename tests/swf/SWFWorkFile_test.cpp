@@ -28,14 +28,16 @@ QStringList filesIn(const QString &folder)
 } // namespace
 
 // Movies of every length one after another, longer and shorter than the one
-// before: each time the file holds exactly the new bytes, keeps its rights,
+// before, and of the length of the one before that (which the spare holds
+// then): each time the file holds exactly the new bytes, keeps its rights,
 // and beside it lies at most the one spare, which goes with the writer.
 TEST(SWFWorkFile, EachWriteLeavesExactlyItsBytesAndOneSpareThatGoesWithTheWriter)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("_edit.swf"));
     const QByteArray lengths[] = {QByteArray("first"), QByteArray(100000, 'x'), QByteArray(20, 'y'), QByteArray(),
-                                  QByteArray(4096, 'z'), QByteArray(70001, 'w'), QByteArray("last")};
+                                  QByteArray(4096, 'z'), QByteArray(70001, 'w'), QByteArray(4096, 'u'),
+                                  QByteArray(70001, 'v'), QByteArray("last")};
     auto file = std::make_unique<SWFWorkFile>();
     bool rightsSet = false;
     for (const QByteArray &bytes : lengths) {

@@ -22,9 +22,27 @@ qint64 spanReach(const clsLayerObject &span)
 
 qint32 ShownSpanIndex::SpanAt(const clsLayer &layer, qint32 frame)
 {
+    if (layer.Spans().Count() <= m_walkedSpans)
+        return spanAt(layer, frame, nullptr);
+    settle();
+    return spanAt(layer, frame, &m_unnamed[&layer]);
+}
+
+qint32 ShownSpanIndex::SpanAt(const clsLayer &layer, qint32 frame, std::size_t slot)
+{
+    if (layer.Spans().Count() <= m_walkedSpans)
+        return spanAt(layer, frame, nullptr);
+    settle();
+    if (m_slots.size() <= slot)
+        m_slots.resize(slot + 1);
+    return spanAt(layer, frame, &m_slots[slot]);
+}
+
+qint32 ShownSpanIndex::spanAt(const clsLayer &layer, qint32 frame, Reach *slot)
+{
     const auto &spans = layer.Spans();
     qint32 k = 0;
-    if (spans.Count() <= m_walkedSpans) {
+    if (!slot) {
         for (qint32 i = 1; i <= spans.Count(); ++i) {
             const auto &span = spans.Item(i);
             if (span->StartFrame() > frame || span->endFrame() >= frame) {
@@ -33,17 +51,22 @@ qint32 ShownSpanIndex::SpanAt(const clsLayer &layer, qint32 frame)
             }
         }
     } else {
-        Reach &r = reachOf(layer);
-        const std::vector<qint64> &reach = r.reach;
+        Reach &r = *slot;
+        fill(r, layer);
         const qint64 f = frame;
         // The span found last is the first to reach this frame too when it
         // reaches it and the one before it does not.
-        std::size_t at = r.last;
-        if (at >= reach.size() || reach[at] < f || (at > 0 && reach[at - 1] >= f))
-            at = std::size_t(std::lower_bound(reach.begin(), reach.end(), f) - reach.begin());
-        if (at < reach.size()) {
-            r.last = at;
-            k = qint32(at) + 1;
+        if (r.lastReach >= f && r.reachBefore < f) {
+            k = qint32(r.last) + 1;
+        } else {
+            const std::vector<qint64> &reach = r.reach;
+            const std::size_t at = std::size_t(std::lower_bound(reach.begin(), reach.end(), f) - reach.begin());
+            if (at < reach.size()) {
+                r.last = at;
+                r.lastReach = reach[at];
+                r.reachBefore = at > 0 ? reach[at - 1] : std::numeric_limits<qint64>::min();
+                k = qint32(at) + 1;
+            }
         }
     }
     if (k == 0)
@@ -52,28 +75,37 @@ qint32 ShownSpanIndex::SpanAt(const clsLayer &layer, qint32 frame)
     return span->StartFrame() <= frame && span->blVisible() ? k : 0;
 }
 
-ShownSpanIndex::Reach &ShownSpanIndex::reachOf(const clsLayer &layer)
+void ShownSpanIndex::settle()
 {
     const quint64 now = SpanFramesRevision::Current();
-    if (now != m_revision) {
-        m_reach.clear();
-        m_revision = now;
-    }
+    if (now == m_revision)
+        return;
+    // The slots keep their room for the layers asked about next.
+    for (Reach &r : m_slots)
+        r.layer = nullptr;
+    m_unnamed.clear();
+    m_revision = now;
+}
+
+void ShownSpanIndex::fill(Reach &kept, const clsLayer &layer)
+{
     const auto &spans = layer.Spans();
-    Reach &kept = m_reach[&layer];
     std::vector<qint64> &reach = kept.reach;
     // A list that does not match its index in length has changed as well.
-    if (reach.size() != std::size_t(spans.Count())) {
-        kept.last = 0;
-        reach.clear();
-        reach.reserve(std::size_t(spans.Count()));
-        qint64 furthest = std::numeric_limits<qint64>::min();
-        for (const auto &span : spans) {
-            furthest = std::max(furthest, spanReach(*span));
-            reach.push_back(furthest);
-        }
+    if (kept.layer == &layer && reach.size() == std::size_t(spans.Count()))
+        return;
+    kept.layer = &layer;
+    kept.last = 0;
+    // No span found yet: the first look-up searches the row.
+    kept.lastReach = std::numeric_limits<qint64>::min();
+    kept.reachBefore = std::numeric_limits<qint64>::max();
+    reach.clear();
+    reach.reserve(std::size_t(spans.Count()));
+    qint64 furthest = std::numeric_limits<qint64>::min();
+    for (const auto &span : spans) {
+        furthest = std::max(furthest, spanReach(*span));
+        reach.push_back(furthest);
     }
-    return kept;
 }
 
 } // namespace vantor

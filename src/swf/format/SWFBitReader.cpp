@@ -238,16 +238,6 @@ quint32 SWFBitReader::ubByBytes(int bits)
     return v;
 }
 
-qint32 SWFBitReader::sb(int bits)
-{
-    if (bits == 0)
-        return 0;
-    const quint32 v = ub(bits);
-    if (bits < 32 && (v & (1u << (bits - 1))))
-        return static_cast<qint32>(v | ~((1u << bits) - 1u));
-    return static_cast<qint32>(v);
-}
-
 double SWFBitReader::fb(int bits)
 {
     return sb(bits) / 65536.0;

@@ -70,7 +70,16 @@ public:
         }
         return ubAcrossBytes(bits);
     }
-    qint32 sb(int bits);
+    // Inline too: a matrix or a colour transform is a run of them.
+    qint32 sb(int bits)
+    {
+        if (bits == 0)
+            return 0;
+        const quint32 v = ub(bits);
+        if (bits < 32 && (v & (1u << (bits - 1))))
+            return static_cast<qint32>(v | ~((1u << bits) - 1u));
+        return static_cast<qint32>(v);
+    }
     double fb(int bits); // 16.16 signed
     bool flag() { return ub(1) != 0; }
 

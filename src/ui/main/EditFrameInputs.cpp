@@ -83,7 +83,16 @@ std::vector<QString> EditFrameInputs::linkedMovies(const Settings &settings)
     return std::move(walk.hosts);
 }
 
-EditFrameInputs EditFrameInputs::AfterCompile(const Settings &settings)
+bool EditFrameInputs::linksAsFor(const Settings &settings, quint64 revision) const
+{
+    const Settings &s = m_settings;
+    return m_compiled && m_revision == revision && s.layers == settings.layers &&
+           s.library == settings.library && s.first == settings.first && s.last == settings.last &&
+           s.swfVersion == settings.swfVersion && s.path == settings.path;
+}
+
+EditFrameInputs EditFrameInputs::AfterCompile(const Settings &settings, const EditFrameInputs *before,
+                                              quint64 revision)
 {
     EditFrameInputs inputs;
     inputs.m_compiled = true;
@@ -91,8 +100,10 @@ EditFrameInputs EditFrameInputs::AfterCompile(const Settings &settings)
     // Read after the compile: what it wrote into the model (the symbols'
     // define IDs, the fonts' first frames) is part of what it was made from.
     inputs.m_revision = ModelRevision::Current();
+    inputs.m_linked = before && before->linksAsFor(settings, revision) ? before->m_linked : linkedMovies(settings);
+    inputs.m_files.reserve(inputs.m_linked.size() + 1);
     inputs.m_files.push_back(look(toHostPath(settings.path)));
-    for (const QString &host : linkedMovies(settings))
+    for (const QString &host : inputs.m_linked)
         inputs.m_files.push_back(look(host));
     return inputs;
 }

@@ -34,8 +34,15 @@ public:
 
     // Nothing compiled: holds for no settings.
     EditFrameInputs() = default;
-    // Read just after a compile of settings succeeded.
-    static EditFrameInputs AfterCompile(const Settings &settings);
+    // Read just after a compile of settings succeeded. The movies beside it
+    // are those the compile before found (before, when given) when the
+    // model stood from that compile's end to this one's start (revision:
+    // ModelRevision then) and every setting but the frame and the selected
+    // layer is the same: a step along the timeline does not walk the layers
+    // for them again. What a compile writes into the model (define IDs,
+    // fonts' first frames) names no movie.
+    static EditFrameInputs AfterCompile(const Settings &settings, const EditFrameInputs *before = nullptr,
+                                        quint64 revision = 0);
     bool Holds(const Settings &settings) const;
 
 private:
@@ -51,8 +58,14 @@ private:
     // canvas movie, nested sprites and button states included.
     static std::vector<QString> linkedMovies(const Settings &settings);
 
+    // Whether the movies beside that settings name at the revision are the
+    // ones linked.
+    bool linksAsFor(const Settings &settings, quint64 revision) const;
+
     bool m_compiled = false;
     Settings m_settings;
+    // The movies beside, as linkedMovies found them.
+    std::vector<QString> m_linked;
     quint64 m_revision = 0;
     std::vector<OutsideFile> m_files;
 };

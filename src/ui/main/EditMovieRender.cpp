@@ -12,6 +12,7 @@
 #include "model/timeline/clsLayer.h"
 #include "model/timeline/clsLayerObject.h"
 #include "model/timeline/clsLayerObjElement.h"
+#include "model/timeline/ModelRevision.h"
 #include "model/timeline/clsObjBackGround.h"
 #include "platform/MessageSink.h"
 #include "player/SwfPlayer.h"
@@ -121,7 +122,8 @@ void EditMovieRender::SetCanvasSize(qint32 width, qint32 height)
     m_kept.reset();
     m_definitions.Forget();
     forgetWritten();
-    m_buffer.UnLoad();
+    // A buffer of the size held is cleared in place, not made anew (its
+    // key moves all the same: the player draws it whole).
     m_buffer.CreateDDB(std::max(1, size.width()), std::max(1, size.height()), 0);
     m_fine = QImage();
 }
@@ -196,7 +198,8 @@ bool EditMovieRender::ShowEditSWFBitmap(qint32 frame, const Switches &switches)
             if (!m_playerShowsWritten)
                 showWritten(path, QByteArray());
         } else {
-            m_compiled = EditFrameInputs();
+            const EditFrameInputs compiledBefore = std::exchange(m_compiled, EditFrameInputs());
+            const quint64 revision = ModelRevision::Current();
             const QByteArray before = m_written;
             m_kept = MakeEditSWF(*m_movie, library, *layers, m_state.SelIndex1, shown, path, first, last, others,
                                  switches.progress, &written, &failure, &m_written, &m_workFile, &m_definitions);
@@ -204,12 +207,16 @@ bool EditMovieRender::ShowEditSWFBitmap(qint32 frame, const Switches &switches)
             if (!others)
                 others = std::make_shared<PlaceObjectCollection>();
             if (!written) {
+                // The folder kept from the last render took no file: the
+                // frame goes where the work folder is found now.
+                if (foundFolderAnew())
+                    return ShowEditSWFBitmap(frame, switches);
                 // The canvas keeps the frame it had.
                 m_kept.reset();
                 tellFailure(failure);
                 return false;
             }
-            m_compiled = EditFrameInputs::AfterCompile(settings);
+            m_compiled = EditFrameInputs::AfterCompile(settings, &compiledBefore, revision);
             m_toldFailure.clear();
             // 8.
             showWritten(path, before);
@@ -230,18 +237,29 @@ EditMovieRender::Quick EditMovieRender::ShowEditSWFBitmap2()
     if (m_state.SelIndex1 < 1 || m_state.SelIndex1 > layers.Count())
         return Quick::BufferOnly;
     PatchPlacement(*m_kept, layers, m_state.SelIndex1, m_project.SWFVersion());
-    const QString path = nextPath();
-    try {
-        // A drag rewrites the movie on every move of the mouse: by way of
-        // the spare too.
-        m_workFile.Write(path, m_movie->SaveToBytes());
-        m_toldFailure.clear();
-    } catch (const VantorError &e) {
-        reportSaveFailure(e.number(), e.description());
-        return Quick::Failed;
-    } catch (const std::exception &e) {
-        reportSaveFailure(ErrNo::InvalidCall, QString::fromLocal8Bit(e.what()));
-        return Quick::Failed;
+    QByteArray bytes;
+    QString path;
+    for (;;) {
+        path = nextPath();
+        try {
+            if (bytes.isEmpty())
+                bytes = m_movie->SaveToBytes();
+            // A drag rewrites the movie on every move of the mouse: by way
+            // of the spare too.
+            m_workFile.Write(path, bytes);
+            m_toldFailure.clear();
+            break;
+        } catch (const VantorError &e) {
+            if (foundFolderAnew())
+                continue;
+            reportSaveFailure(e.number(), e.description());
+            return Quick::Failed;
+        } catch (const std::exception &e) {
+            if (foundFolderAnew())
+                continue;
+            reportSaveFailure(ErrNo::InvalidCall, QString::fromLocal8Bit(e.what()));
+            return Quick::Failed;
+        }
     }
     loadEditSwf(path);
     DrawFlashToBuffer();
@@ -318,7 +336,15 @@ QString EditMovieRender::GetWorkFolder() const
 
 QString EditMovieRender::nextPath()
 {
-    const QString path = GetWorkFolder() + QString::fromLatin1(EditSwfName);
+    const QString project = m_project.ProjectPath();
+    const bool setting = GetFlgPrevPrjPath();
+    m_keptFolderUsed = !m_workFolder.isEmpty() && project == m_workFolderProject && setting == m_workFolderSetting;
+    if (!m_keptFolderUsed) {
+        m_workFolder = GetWorkFolder(project, setting);
+        m_workFolderProject = project;
+        m_workFolderSetting = setting;
+    }
+    const QString path = m_workFolder + QString::fromLatin1(EditSwfName);
     QString &current = m_state.EditSwfPath;
     if (!current.isEmpty() && current != path) {
         const QString old = toHostPath(current);
@@ -327,6 +353,17 @@ QString EditMovieRender::nextPath()
     }
     current = path;
     return path;
+}
+
+bool EditMovieRender::foundFolderAnew()
+{
+    if (!m_keptFolderUsed)
+        return false;
+    // The next path finds the folder as every render did before it was
+    // kept: another one, or the same made again where it went.
+    m_workFolder.clear();
+    m_keptFolderUsed = false;
+    return true;
 }
 
 void EditMovieRender::reportSaveFailure(int number, const QString &description)

@@ -94,8 +94,15 @@ public:
 
 private:
     // The path of this render; an older file elsewhere is deleted (a
-    // failure to delete is reported and leaves it).
+    // failure to delete is reported and leaves it). The work folder is the
+    // one found for the last render while the project's path and the
+    // setting stand: finding it asks the file system whether folders take
+    // files, several waits on every step along the timeline.
     QString nextPath();
+    // After a failed write: the work folder was the kept one, which is
+    // forgotten, so that the write is tried once more where the folder is
+    // found anew.
+    bool foundFolderAnew();
     // The player shows the movie just written there (the work folder's, in
     // the stored form).
     void loadEditSwf(const QString &path);
@@ -141,6 +148,11 @@ private:
     // The characters of m_movie kept from the last compile: a step to a
     // frame that names the same ones makes only its placements.
     EditFrameDefinitions m_definitions;
+    // The work folder found last, for that project path and setting.
+    QString m_workFolder, m_workFolderProject;
+    bool m_workFolderSetting = false;
+    // The path of this render came from the kept work folder.
+    bool m_keptFolderUsed = false;
     // The stage colour set last (-1 none yet).
     qint32 m_stageColour = -1;
     // How often the player told of a change, and how often it had when the

@@ -315,3 +315,30 @@ TEST(ShownSpanIndex, AnswersAsTheWalkWhicheverFrameWasAskedBefore)
             ASSERT_EQ(index.SpanAt(*layer, frame), walkedSpanAt(*layer, frame)) << "list " << l << ", frame " << frame;
     }
 }
+
+// A timeline's layers asked about in their slots, scrubbed and then walked
+// in another order (layers taking each other's slots, a span list changed
+// in place): every answer is the walk's.
+TEST(ShownSpanIndex, LayersInSlotsAnswerAsTheWalkWhicheverLayerTheSlotHeldBefore)
+{
+    std::vector<std::shared_ptr<clsLayer>> layers = {
+        layerWith(runOf(12, 4, 3)), layerWith(madeSpans(7, 60, true)), layerWith(madeSpans(11, 60, false)),
+        layerWith(runOf(3, 10, 0)), layerWith({{20, 25}, {1, 5}, {10, 12}, {3, 30}, {40, 41}, {8, 9}, {50, 55}, {45, 46}, {2, 2}, {60, 62}}),
+    };
+    ShownSpanIndex index(0);
+    const auto expectScrub = [&](const std::string &what) {
+        for (qint32 f = 0; f <= 130; ++f)
+            for (const qint32 frame : {f, f + 1, f, 130 - f})
+                for (std::size_t slot = 0; slot < layers.size(); ++slot)
+                    ASSERT_EQ(index.SpanAt(*layers[slot], frame, slot), walkedSpanAt(*layers[slot], frame))
+                        << what << ", slot " << slot << ", frame " << frame;
+    };
+    expectScrub("in order");
+    std::reverse(layers.begin(), layers.end());
+    expectScrub("reversed");
+    // Asked without a slot as well, the answers stay the walk's.
+    for (const auto &layer : layers)
+        expectAsWalked(index, *layer, "without a slot");
+    setSpans(*layers[1], runOf(20, 2, 1));
+    expectScrub("a list changed");
+}

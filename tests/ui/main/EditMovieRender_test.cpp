@@ -419,6 +419,35 @@ TEST_F(EditMovieRenderTest, AProjectInAReadOnlyFolderDrawsFromTheCacheWithoutAMe
     EXPECT_EQ(pixel(5, 7), RedColor);
 }
 
+// The project's folder goes while the canvas shows frames from it: the next
+// render draws from the cache, telling nothing, as if it had been the
+// folder from the start; the quick render too.
+TEST_F(EditMovieRenderTest, AWorkFolderGoneSinceTheLastRenderSendsTheNextToTheCache)
+{
+    for (const bool quick : {false, true}) {
+        SCOPED_TRACE(quick ? "quick render" : "full render");
+        auto projectDir = std::make_unique<QTemporaryDir>();
+        project.setProjectPath(toStoredPath(projectDir->path() + QStringLiteral("/p.vpj")));
+        SetFlgPrevPrjPath(true);
+        state.colEditLayer->Item(1)->Object(1)->Element()->setX(quick ? 7 : 6);
+        ASSERT_TRUE(full());
+        ASSERT_EQ(state.EditSwfPath, toStoredPath(projectDir->path()) + QStringLiteral("\\_edit.swf"));
+        projectDir.reset();
+        if (quick) {
+            state.EditLayer->SelectObject()->Element()->setX(60);
+            EXPECT_EQ(render.ShowEditSWFBitmap2(), EditMovieRender::Quick::Rendered);
+            EXPECT_EQ(pixel(60, 7), RedColor);
+        } else {
+            state.colEditLayer->Item(1)->Object(1)->Element()->setX(5);
+            ASSERT_TRUE(full());
+            EXPECT_EQ(pixel(5, 7), RedColor);
+        }
+        EXPECT_TRUE(sink->entries.empty()) << qPrintable(sink->entries.empty() ? QString() : sink->entries[0].text);
+        EXPECT_EQ(state.EditSwfPath, cacheFolder() + QStringLiteral("_edit.swf"));
+        EXPECT_TRUE(QFile::exists(toHostPath(state.EditSwfPath)));
+    }
+}
+
 TEST_F(EditMovieRenderTest, MovingTheWorkFolderDeletesTheOldMovie)
 {
     QTemporaryDir projectDir;
