@@ -357,13 +357,16 @@ QString EditMovieRender::nextPath()
 
 bool EditMovieRender::foundFolderAnew()
 {
-    if (!m_keptFolderUsed)
-        return false;
-    // The next path finds the folder as every render did before it was
-    // kept: another one, or the same made again where it went.
+    // A folder that took no file is not kept: the next path finds the
+    // folder as every render did before it was kept (another one, or the
+    // same made again where it went). Only a kept folder's failure is tried
+    // again at once; a folder just found that fails is left to the next
+    // render, so that a write that keeps failing compiles and tells its
+    // warnings once a render.
+    const bool kept = m_keptFolderUsed;
     m_workFolder.clear();
     m_keptFolderUsed = false;
-    return true;
+    return kept;
 }
 
 void EditMovieRender::reportSaveFailure(int number, const QString &description)

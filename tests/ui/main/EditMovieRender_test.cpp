@@ -22,6 +22,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <sys/stat.h>
 
@@ -366,6 +367,39 @@ TEST_F(EditMovieRenderTest, AFailedWriteKeepsTheCanvasAndReportsOnce)
     EXPECT_EQ(pixel(5 + 100, 7), StageColor);
     EXPECT_FALSE(render.keptPlacement()); // no quick render on a movie never written
     EXPECT_EQ(render.ShowEditSWFBitmap2(), EditMovieRender::Quick::BufferOnly);
+}
+
+// A write that keeps failing is tried again on every redraw, and each
+// redraw compiles the frame once: a video at SWF 4 tells its warning once a
+// redraw, the write's failure once in all.
+TEST_F(EditMovieRenderTest, AWriteThatKeepsFailingCompilesOnceARedraw)
+{
+    project.setSWFVersion(4);
+    auto video = addLibrarySymbol(*project.colSymbol(), SymbolTypeCode::Movie, 3);
+    auto &layers = *project.colMainLayer();
+    auto videoLayer = std::make_shared<clsLayer>();
+    videoLayer->setSymbolData(video);
+    videoLayer->Object(videoLayer->Add(1))->setEndFrame(10);
+    layers.Add(videoLayer, QString(), 1);
+    state.SelIndex1 = state.SelIndex2 = 2;
+    state.EditLayer = layers.Item(2);
+    const QString warning = QStringLiteral("SWF4ではFLVビデオは使用できません。");
+    auto told = [&](const QString &text) {
+        return std::count_if(sink->entries.begin(), sink->entries.end(), [&](const auto &e) { return e.text == text; });
+    };
+    ASSERT_TRUE(full());
+    ASSERT_EQ(told(warning), 1);
+    QTemporaryDir projectDir;
+    ASSERT_TRUE(QDir(projectDir.path()).mkdir(QStringLiteral("_edit.swf")));
+    project.setProjectPath(toStoredPath(projectDir.path() + QStringLiteral("/p.vpj")));
+    SetFlgPrevPrjPath(true);
+    for (int redraw = 1; redraw <= 3; ++redraw) {
+        SCOPED_TRACE(redraw);
+        layers.Item(2)->Object(1)->Element()->setX(float(10 + redraw));
+        EXPECT_FALSE(full());
+        EXPECT_EQ(told(warning), 1 + redraw);
+        EXPECT_EQ(sink->entries.size(), std::size_t(2 + redraw)); // the failure told once
+    }
 }
 
 TEST_F(EditMovieRenderTest, TheQuickRenderMovesOnlyTheSelectedObject)
