@@ -7,6 +7,9 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace vantor {
 
 namespace {
@@ -55,12 +58,41 @@ std::function<bool(const QString &)> &writableCheck()
     return check;
 }
 
+// The file system asked straight, as QFileInfo would answer (a link is
+// followed, the user's right is access(2)'s): every settings read and every
+// canvas step asks where "app.ini" is, and QFileInfo's paths and caches cost
+// more than the calls themselves.
+bool isFolder(const QString &hostPath)
+{
+    struct stat st {};
+    return ::stat(QFile::encodeName(hostPath).constData(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+bool takesFiles(const QString &hostFolder, bool knownFolder)
+{
+    if (writableCheck())
+        return writableCheck()(QDir::cleanPath(hostFolder));
+    const QByteArray name = QFile::encodeName(hostFolder);
+    struct stat st {};
+    if (!knownFolder && (::stat(name.constData(), &st) != 0 || !S_ISDIR(st.st_mode)))
+        return false;
+    return ::access(name.constData(), W_OK) == 0;
+}
+
+// A file that does not exist, or one that exists and may be written.
+bool missingOrWritable(const QString &hostFile)
+{
+    const QByteArray name = QFile::encodeName(hostFile);
+    struct stat st {};
+    return ::stat(name.constData(), &st) != 0 || ::access(name.constData(), W_OK) == 0;
+}
+
 // The deepest folder of the path that exists, up to the root folder.
 QString deepestExisting(const QString &hostFolder, const QString &root)
 {
     QString folder = QDir::cleanPath(hostFolder);
     const QString top = QDir::cleanPath(root);
-    while (!QFileInfo(folder).isDir() && folder.size() > top.size() && folder.startsWith(top))
+    while (!isFolder(folder) && folder.size() > top.size() && folder.startsWith(top))
         folder = QFileInfo(folder).path();
     return folder;
 }
@@ -68,10 +100,7 @@ QString deepestExisting(const QString &hostFolder, const QString &root)
 
 bool folderTakesFiles(const QString &hostFolder)
 {
-    if (writableCheck())
-        return writableCheck()(QDir::cleanPath(hostFolder));
-    const QFileInfo folder(hostFolder);
-    return folder.isDir() && folder.isWritable();
+    return takesFiles(hostFolder, false);
 }
 
 void setFolderWritableCheck(std::function<bool(const QString &)> check)
@@ -94,10 +123,16 @@ QString writablePath(const QString &relative)
     const QString rel = toHostPath(relative);
     const QString prog = programFolder();
     const QFileInfo target(prog + QLatin1Char('/') + rel);
-    if (QFileInfo(prog).isDir() && folderTakesFiles(deepestExisting(target.path(), prog))) {
+    if (isFolder(prog)) {
+        // A file straight in the program folder (app.ini) is judged by that
+        // folder, just found to be one.
+        const QString folder = target.path();
+        const bool inProgram = QDir::cleanPath(folder) == QDir::cleanPath(prog);
+        const bool takes = inProgram ? takesFiles(folder, true)
+                                     : folderTakesFiles(deepestExisting(folder, prog));
         // A file that exists read-only in the program folder still sends
         // the write to the user folder.
-        if (!target.exists() || target.isWritable())
+        if (takes && missingOrWritable(target.filePath()))
             return target.filePath();
     }
     const QString user = userFolder() + QLatin1Char('/') + rel;

@@ -12,6 +12,7 @@
 
 #include <sys/stat.h>
 
+#include <cerrno>
 #include <memory>
 #include <mutex>
 #include <utility>
@@ -249,11 +250,14 @@ struct FileStamp {
     }
 };
 
-std::optional<FileStamp> stampOf(const QString &file)
+std::optional<FileStamp> stampOf(const QString &file, bool *missing = nullptr)
 {
     struct stat st {};
-    if (::stat(QFile::encodeName(file).constData(), &st) != 0)
+    if (::stat(QFile::encodeName(file).constData(), &st) != 0) {
+        if (missing)
+            *missing = errno == ENOENT || errno == ENOTDIR;
         return std::nullopt;
+    }
     return FileStamp{st.st_dev, st.st_ino, st.st_size, st.st_mtim, st.st_ctim};
 }
 
@@ -279,7 +283,16 @@ public:
     {
         if (missing)
             *missing = false;
-        const std::optional<FileStamp> stamp = stampOf(file);
+        bool absent = false;
+        const std::optional<FileStamp> stamp = stampOf(file, &absent);
+        if (absent) {
+            // Nothing there to read: a setting not written yet reads as its
+            // default without opening the file (the canvas asks one on
+            // every step).
+            if (missing)
+                *missing = true;
+            return nullptr;
+        }
         std::unique_lock lock(m_mutex);
         Entry *entry = find(file);
         std::optional<FileBytes> compared;

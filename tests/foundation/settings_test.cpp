@@ -372,3 +372,21 @@ TEST_F(Settings, HandEditedFilesAreMatchedWithoutCaseAndKeptOtherwise)
     EXPECT_EQ(bytes(), QByteArray("[SPI_ERRORLOG]\r\nx.spi=1\r\n[setting]\r\ncanvaswidth=640\r\n[Window]\r\nleft=0\r\n"));
     EXPECT_EQ(AppIniPath(), dir.path() + QStringLiteral("/app.ini"));
 }
+
+TEST_F(Settings, EachReadSeesTheFileAsItStandsNow)
+{
+    // Missing, written by hand, edited, removed, made again: the next read
+    // of the key sees each state, however its reads went before.
+    EXPECT_TRUE(GetFlgPrevPrjPath());
+    put("[Setting]\r\nflgPrevPrjPath=0\r\n");
+    EXPECT_FALSE(GetFlgPrevPrjPath());
+    put("[Setting]\r\nflgPrevPrjPath=1\r\n");
+    EXPECT_TRUE(GetFlgPrevPrjPath());
+    put("[Setting]\r\nflgPrevPrjPath=0\r\n");
+    EXPECT_FALSE(GetFlgPrevPrjPath());
+    ASSERT_TRUE(QFile::remove(AppIniPath()));
+    EXPECT_TRUE(GetFlgPrevPrjPath());
+    SetFlgPrevPrjPath(false);
+    EXPECT_FALSE(GetFlgPrevPrjPath());
+    EXPECT_EQ(stored(QStringLiteral("Setting"), QStringLiteral("flgPrevPrjPath")), QStringLiteral("0"));
+}

@@ -6,6 +6,7 @@
 
 #include "foundation/AppFolder.h"
 #include "foundation/SettingKeys.h"
+#include "foundation/SettingsStore.h"
 #include "model/timeline/clsFilterData.h"
 #include "platform/MessageSink.h"
 #include "player/SwfPlayer.h"
@@ -494,6 +495,15 @@ TEST_F(EditMovieRenderTest, MovingTheWorkFolderDeletesTheOldMovie)
     ASSERT_TRUE(full());
     EXPECT_FALSE(QFile::exists(inProject));
     EXPECT_TRUE(QFile::exists(programFile(QStringLiteral("_edit.swf"))));
+    // A setting changed in the file itself, not through the program, is
+    // seen by the next step as well.
+    QFile ini(AppIniPath());
+    ASSERT_TRUE(ini.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    ini.write("[Setting]\r\nflgPrevPrjPath=1\r\n");
+    ini.close();
+    ASSERT_TRUE(full());
+    EXPECT_TRUE(QFile::exists(inProject));
+    EXPECT_FALSE(QFile::exists(programFile(QStringLiteral("_edit.swf"))));
 }
 
 // ---- the rewrite of the kept placement ----
