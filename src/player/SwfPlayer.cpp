@@ -19,6 +19,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <algorithm>
+#include <bitset>
 #include <functional>
 #include <utility>
 #include <QPainter>
@@ -96,7 +97,9 @@ void forEachClip(SwfTimelineInstance &list, const std::function<void(SwfTimeline
 // for it (the canvas loads such a movie for every redraw).
 bool needsActionRunner(const SwfMovie &movie)
 {
-    QSet<quint16> seen;
+    // Asked on every canvas step of hundreds of placed ids: one bit a
+    // character id, cleared at once, instead of a hashed set grown id by id.
+    std::bitset<65536> seen;
     QVector<const SwfTimeline *> pending{&movie.root};
     while (!pending.isEmpty()) {
         const SwfTimeline *timeline = pending.takeLast();
@@ -105,9 +108,9 @@ bool needsActionRunner(const SwfMovie &movie)
         if (contents.actions)
             return true;
         for (const quint16 id : contents.placed) {
-            if (seen.contains(id))
+            if (seen.test(id))
                 continue;
-            seen.insert(id);
+            seen.set(id);
             const SwfCharacter *c = movie.character(id);
             if (!c)
                 continue;
