@@ -148,9 +148,9 @@ SymbolDefinitionPtr NewRecordDefinition(qint32 type)
 
 void clsSymbolData::setEType(qint32 type) { ModelRevision::Step(); applyType(type, NewSymbolDefinition(type)); }
 
+// (its callers, setEType and Load, have stepped the model's revision)
 void clsSymbolData::applyType(qint32 type, SymbolDefinitionPtr definition)
 {
-    ModelRevision::Step();
     m_property = std::move(definition);
     // A definition tells its type; an unknown code stays unknown.
     setStoredType(m_property ? 0 : type);
@@ -453,16 +453,19 @@ qint32 takeSymbolType(clsCSV &csv)
 
 void clsSymbolData::Load(clsCSV &csv, const QString &folder)
 {
+    // One step for the whole record: its fields are set in place, not
+    // through the setters, each of which would step again (a library of a
+    // million symbols would step the number by the million for one change).
     ModelRevision::Step();
     auto take = [&csv]() { return librarycells::take(csv); };
     m_id = record::takeInt(csv);
     const QString path = take();
     if (path.isEmpty())
-        setFilePathName(QString());
+        setRare(&Rare::filePathName, QString());
     else if (isAbsoluteStoredPath(path))
-        setFilePathName(path);
+        setRare(&Rare::filePathName, path);
     else
-        setFilePathName(CanonicalizePath(folder + path));
+        setRare(&Rare::filePathName, CanonicalizePath(folder + path));
     // The type through the factory, so the definition is made and forced IDs apply.
     const qint32 type = takeSymbolType(csv);
     applyType(type, NewRecordDefinition(type));
@@ -472,20 +475,20 @@ void clsSymbolData::Load(clsCSV &csv, const QString &folder)
         if (withClassName)
             csv.Right();
         csv.Right();
-        setblExport(false);
-        setblExportTop(true);
+        setRare(&Rare::exported, false);
+        setRare(&Rare::exportTop, true);
     } else {
-        setObjectName(take());
+        setRare(&Rare::objectName, take());
         if (withClassName)
-            setLinkClassName(take());
+            setRare(&Rare::linkClassName, take());
         QLatin1StringView plain;
         const bool isPlain = csv.PlainText(plain);
         const QString decoded = isPlain ? QString() : csv.Value();
         csv.Right();
         const auto exportCellIs = [&](QLatin1StringView word) { return isPlain ? plain == word : decoded == word; };
         const bool exportOnly = exportCellIs(QLatin1StringView("Export"));
-        setblExport(exportOnly || exportCellIs(QLatin1StringView("ExportTop")));
-        setblExportTop(!exportOnly);
+        setRare(&Rare::exported, exportOnly || exportCellIs(QLatin1StringView("ExportTop")));
+        setRare(&Rare::exportTop, !exportOnly);
     }
     if (m_property)
         m_property->Load(csv);
@@ -525,7 +528,7 @@ clsSymbolData::Rare &clsSymbolData::rare()
 
 void clsSymbolData::setStoredType(qint32 type)
 {
-    ModelRevision::Step();
+    // (only applyType sets it, for a caller that has stepped the revision)
     // The codes fit a byte.
     setRare(&Rare::type, qint8(std::clamp<qint32>(type, -128, 127)));
 }

@@ -9,6 +9,7 @@
 #include "model/library/clsPropertySymbolFolder.h"
 #include "model/library/clsPropertyText.h"
 #include "model/library/clsPropertyVector.h"
+#include "model/timeline/ModelRevision.h"
 
 #include <gtest/gtest.h>
 
@@ -151,6 +152,21 @@ TEST(SymbolData, UnknownTypeTextReadsNoDefinition)
     EXPECT_FALSE(s.PropertyData());
     EXPECT_EQ(csv.Y(), 1);
     EXPECT_EQ(csv.X(), 0);
+}
+
+// A record read is one change of the model, however many fields it sets:
+// its fields are read in place, not each through a setter that steps.
+TEST(SymbolData, ReadingARecordStepsTheRevisionOnceAndKeepsItsFields)
+{
+    clsCSV csv = tableOf({QStringLiteral("7,,謎,n,,Export,False,0")});
+    clsSymbolData s;
+    const quint64 before = ModelRevision::Current();
+    s.Load(csv, QStringLiteral("C:\\"));
+    EXPECT_EQ(ModelRevision::Current(), before + 1);
+    EXPECT_EQ(s.ObjectName(), QStringLiteral("n"));
+    EXPECT_TRUE(s.blExport());
+    EXPECT_FALSE(s.blExportTop());
+    EXPECT_TRUE(s.FilePathName().isEmpty());
 }
 
 TEST(SymbolData, BadIdCellRaisesTheConversionError)
