@@ -1293,17 +1293,15 @@ void ProjectReader::checkContainment() const
     for (qint32 i = 1; i <= n; ++i) {
         if (!first.empty())
             first[std::size_t(i)] = quint32(targets.size());
-        // Only the kinds that hold or name other symbols are looked into
-        // (each look is a cast of the symbol's definition).
-        // (of the kinds that name others through their link rows, only those
-        // whose row named one)
+        // Only the symbols that may hold or name others are looked into
+        // (each look is a cast of the symbol's definition): sprites when
+        // some sprite's layer names a library symbol, the other kinds when
+        // their link row named one.
         const qint32 type = typeAt(i);
         if (type == SymbolTypeCode::Sprite ? !m_spriteLayersPlaceSymbols : !linkedAt(i))
             continue;
         const TimelineSymbol &symbol = *symbols->Item(i);
         if (type == SymbolTypeCode::Sprite) {
-            if (!m_spriteLayersPlaceSymbols)
-                continue;
             if (const LayerCollection *layers = definitionAs<clsPropertySprite>(symbol).layersIfMade())
                 for (const auto &layer : *layers)
                     add(layer->SymbolData());

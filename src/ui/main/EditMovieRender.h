@@ -99,9 +99,10 @@ private:
     // setting stand: finding it asks the file system whether folders take
     // files, several waits on every step along the timeline.
     QString nextPath();
-    // After a failed write: the work folder was the kept one, which is
-    // forgotten, so that the write is tried once more where the folder is
-    // found anew.
+    // After a failed write: the work folder is forgotten, so that the next
+    // path finds it anew. True when it was the kept one, for the write to
+    // be tried once more at once; a folder just found is left to the next
+    // render.
     bool foundFolderAnew();
     // The player shows the movie just written there (the work folder's, in
     // the stored form).
